@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenimageio-dev libcli11-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
