@@ -1,0 +1,31 @@
+// The thin glass seen through a finite aperture: every pupil sample and every
+// spectral band is traced, with aberrations, haze, internal and Fresnel
+// reflection and the coating.
+#pragma once
+
+#include "optics/Optics.h"
+
+namespace vitrel {
+
+// p: pixel position; w: glass-local position; l: working colour
+// (premultiplied); c: clear-subject weight; D: edge half-width; C: pupil
+// radius (both glass units). Returns the premultiplied colour, or (v, v, v, 1)
+// with the covered fraction v in the coverage view.
+// FootprintFree = true when every pupil sample would follow the same ray
+// (footprint-free pixel, no softness, no aberration): only the centre is
+// traced and reused, with the same result the general variant gives.
+template <bool FootprintFree>
+float4 opticalGlass(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
+                    float2 p, float2 w, float2 pixelScale, float4 l, float c, float D, float C);
+
+extern template float4 opticalGlass<true>(const float4*, const float4*, const Layout&, const Optics&, float2,
+                                          float2, float2, float4, float, float, float);
+extern template float4 opticalGlass<false>(const float4*, const float4*, const Layout&, const Optics&, float2,
+                                           float2, float2, float4, float, float, float);
+
+// Reflectance of the chosen coating for light of a wavelength (micrometres)
+// meeting a coated face at the given cosine of incidence, on glass of the
+// given refractive index. Callers clamp it to [0, 1].
+float coatingOwn(const Optics& optics, float wavelength, float cosine, float index);
+
+} // namespace vitrel
