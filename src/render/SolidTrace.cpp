@@ -1,0 +1,109 @@
+#include "render/SolidTrace.h"
+
+#include <cmath>
+
+#include "render/Vec3.h"
+
+namespace vitrel {
+
+namespace {
+
+constexpr int kMaxFaceHits = 4;
+constexpr float kParallel = 1e-7f;
+constexpr float kBackwardTolerance = -1e-5f;
+constexpr float kMinSlope = 0.035f;
+constexpr float kFrontPlaneZ = 1.2f;
+
+float4 planeNormal(const Optics& optics, int face) {
+    const float4 p = optics.solidPlanes[face];
+    return vec3(p.x, p.y, p.z);
+}
+
+float4 bevelPush(const Optics& optics, float4 point, int face) {
+    const float band = 0.032f * optics.bevel;
+    float4 u = vec3(0.0f, 0.0f, 0.0f);
+    for (int k = 0; k < optics.solidPlaneCount; ++k) {
+        if (k == face) continue;
+        const float4 plane = optics.solidPlanes[k];
+        const float depth = plane.w - dot3(plane, point);
+        if (depth < band)
+            u = add3(u, scale3(plane, 0.6f * optics.bevel * (1.0f - smoothstep(depth / band))));
+    }
+    return u;
+}
+
+float4 ripplePush(const Optics& optics, float4 point) {
+    const float s1 = std::sin(8.3f * point.x + 4.8f * point.y + 2.0f * point.z);
+    const float s2 = std::sin(-4.2f * point.x + 13.6f * point.y + 4.0f * point.z);
+    return scale3(vec3(0.044f * s1 - 0.014f * s2, 0.025f * s1 + 0.043f * s2, 0.0f), optics.ripple);
+}
+
+} // namespace
+
+float4 finishedNormal(const Optics& optics, float4 point, int face) {
+    const float4 flat = planeNormal(optics, face);
+    if (!(optics.bevel > 0.0f) && !(optics.ripple > 0.0f)) return flat;
+    float4 u = vec3(0.0f, 0.0f, 0.0f);
+    if (optics.bevel > 0.0f) u = add3(u, bevelPush(optics, point, face));
+    if (optics.ripple > 0.0f) u = add3(u, ripplePush(optics, point));
+    return normalized3(add3(u, flat));
+}
+
+SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
+                     float index, float backZ, float2 fallback, float wavelength) {
+    (void)wavelength;
+    const float4 direction = ray.direction;
+    const float C = clamp01(-dot3(entryNormal, direction));
+    const float E = 1.0f - (1.0f - C * C) / (index * index);
+    if (E <= 0.0f) return {fallback, 1.0f, 0, false};
+
+    const float cT = std::sqrt(E);
+    const float rp = (C - cT / index) / std::fmax(C + cT / index, 1e-7f);
+    const float rs = (C / index - cT) / std::fmax(cT + C / index, 1e-7f);
+    const float Rin = 0.5f * (rp * rp + rs * rs);
+    if (optics.solidPlaneCount <= 0) return {fallback, Rin, 3, false};
+
+    float4 d = add3(scale3(direction, 1.0f / index), scale3(entryNormal, C / index - cT));
+    float4 L = ray.origin;
+    int current = entryFace;
+    for (int bounce = 0; bounce < kMaxFaceHits; ++bounce) {
+        int hit = -1;
+        float nearest = 0.0f;
+        for (int j = 0; j < optics.solidPlaneCount; ++j) {
+            if (j == current) continue;
+            const float4 plane = optics.solidPlanes[j];
+            const float R = dot3(d, plane);
+            if (!(R > kParallel)) continue;
+            const float s = (plane.w - dot3(L, plane)) / R;
+            if (s < kBackwardTolerance) continue;
+            if (hit < 0 || s < nearest) {
+                hit = j;
+                nearest = s;
+            }
+        }
+        if (hit < 0) return {fallback, Rin, 3, false};
+        L = add3(L, scale3(d, std::fmax(nearest, 0.0f)));
+        const float4 flat = planeNormal(optics, hit);
+        float4 u = finishedNormal(optics, L, hit);
+        if (dot3(u, d) <= 0.0f) u = flat;
+        const float V = clamp01(dot3(u, d));
+        const float W = 1.0f - index * index * (1.0f - V * V);
+        if (W > 0.0f) {
+            const float t1 = std::sqrt(W);
+            const float4 Y = sub3(scale3(d, index), scale3(u, index * V - t1));
+            const float rs2 = (V - index * t1) / std::fmax(V + index * t1, 1e-7f);
+            const float rp2 = (index * V - t1) / std::fmax(t1 + index * V, 1e-7f);
+            const float Rout = 0.5f * (rs2 * rs2 + rp2 * rp2);
+            const bool towardBack = Y.z < 0.0f;
+            const float slope = towardBack ? std::fmin(Y.z, -kMinSlope) : std::fmax(Y.z, kMinSlope);
+            const float k = ((towardBack ? backZ : kFrontPlaneZ) - L.z) / slope;
+            return {{L.x + k * Y.x, L.y + k * Y.y}, Rin + (1.0f - Rin) * Rout, bounce, true};
+        }
+        const float4 X = reflect3(d, u);
+        d = dot3(X, flat) < 0.0f ? X : reflect3(d, flat);
+        current = hit;
+    }
+    return {fallback, Rin, 3, false};
+}
+
+} // namespace vitrel
