@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/OpticalGlass.h"
 #include "render/Vec3.h"
 
 namespace vitrel {
@@ -38,6 +39,15 @@ float4 ripplePush(const Optics& optics, float4 point) {
     return scale3(vec3(0.044f * s1 - 0.014f * s2, 0.025f * s1 + 0.043f * s2, 0.0f), optics.ripple);
 }
 
+// Fresnel reflectance combined with the coating's own reflectance: the
+// coating replaces the bare-glass share r0sq of the reflection, so an
+// uncoated face at normal incidence keeps its Fresnel value.
+float coated(const Optics& optics, float fresnel, float wavelength, float cosine, float index,
+             float r0sq) {
+    const float Rc = clamp01(coatingOwn(optics, wavelength, cosine, index));
+    return clamp01(1.0f - (1.0f - fresnel) * (1.0f - Rc) / std::fmax(1.0f - r0sq, 1e-6f));
+}
+
 } // namespace
 
 float4 finishedNormal(const Optics& optics, float4 point, int face) {
@@ -51,7 +61,6 @@ float4 finishedNormal(const Optics& optics, float4 point, int face) {
 
 SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
                      float index, float backZ, float2 fallback, float wavelength) {
-    (void)wavelength;
     const float4 direction = ray.direction;
     const float C = clamp01(-dot3(entryNormal, direction));
     const float E = 1.0f - (1.0f - C * C) / (index * index);
@@ -60,7 +69,11 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
     const float cT = std::sqrt(E);
     const float rp = (C - cT / index) / std::fmax(C + cT / index, 1e-7f);
     const float rs = (C / index - cT) / std::fmax(cT + C / index, 1e-7f);
-    const float Rin = 0.5f * (rp * rp + rs * rs);
+    float Rin = 0.5f * (rp * rp + rs * rs);
+    const bool hasCoating = optics.coatingKind != 0;
+    const float r0 = (index - 1.0f) / (index + 1.0f);
+    const float r0sq = r0 * r0;
+    if (hasCoating) Rin = coated(optics, Rin, wavelength, C, index, r0sq);
     if (optics.solidPlaneCount <= 0) return {fallback, Rin, 3, false};
 
     float4 d = add3(scale3(direction, 1.0f / index), scale3(entryNormal, C / index - cT));
@@ -93,7 +106,9 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
             const float4 Y = sub3(scale3(d, index), scale3(u, index * V - t1));
             const float rs2 = (V - index * t1) / std::fmax(V + index * t1, 1e-7f);
             const float rp2 = (index * V - t1) / std::fmax(t1 + index * V, 1e-7f);
-            const float Rout = 0.5f * (rs2 * rs2 + rp2 * rp2);
+            float Rout = 0.5f * (rs2 * rs2 + rp2 * rp2);
+            if (hasCoating)
+                Rout = coated(optics, Rout, wavelength, std::fmin(std::fabs(dot3(u, Y)), 1.0f), index, r0sq);
             const bool towardBack = Y.z < 0.0f;
             const float slope = towardBack ? std::fmin(Y.z, -kMinSlope) : std::fmax(Y.z, kMinSlope);
             const float k = ((towardBack ? backZ : kFrontPlaneZ) - L.z) / slope;
