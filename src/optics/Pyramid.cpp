@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "optics/Shapes.h"
+
 namespace vitrel {
 
 namespace {
@@ -12,10 +14,6 @@ namespace {
 constexpr int kMirror = 0;
 constexpr int kExtend = 1;
 constexpr int kTransparent = 2;
-
-constexpr int kFullAperture = 6;
-
-bool isSolidOptic(int optic) { return optic >= 7 && optic <= 9; }
 
 // Pyramid level of a blur of radius sigma pixels.
 float blurLevel(float sigma) { return 0.5f * std::log2(1.0f + 4.0f * sigma * sigma); }
@@ -182,7 +180,7 @@ float topLevel(const Optics& optics) {
     const float pupils = static_cast<float>(std::max(optics.pupilCount, 1));
     float level = blurLevel(a * 0.59f * p / std::sqrt(pupils));
 
-    if (optics.optic != kFullAperture) level = std::max(level, blurLevel(optics.rimBlurPixels));
+    if (optics.optic != kOpticFullAperture) level = std::max(level, blurLevel(optics.rimBlurPixels));
     if (optics.haze > 0.0f && level < optics.hazeWideLevel) level = optics.hazeWideLevel;
 
     float d = 0.024f * optics.softness * optics.softness;
@@ -200,7 +198,7 @@ float topLevel(const Optics& optics) {
 bool needsBlur(const Optics& optics) {
     if (optics.view != 0) return false;
     if (optics.opticalWeight > 0.0f) return true;
-    return (optics.rimBlurPixels > 0.0f && optics.optic != kFullAperture) || optics.softness > 0.0f;
+    return (optics.rimBlurPixels > 0.0f && optics.optic != kOpticFullAperture) || optics.softness > 0.0f;
 }
 
 } // namespace
