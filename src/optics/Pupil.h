@@ -1,29 +1,15 @@
-// The pupil of the glass defocus and the projected rims of a solid: the
-// outline the solid casts on the background along each pupil sample's ray,
-// and the two coverage functions that turn a rim or one edge into the
-// covered fraction of a pixel.
+// The pupil of the glass defocus and the coverage of a pixel by the
+// projected rims of a solid (the rims themselves are built in Rims.h).
 #pragma once
 
 #include "optics/Optics.h"
+#include "optics/Rims.h"
 
 namespace vitrel {
-
-// Writes optics.pupil[0 .. pupilCount): the centre, then mirrored pairs on a
-// golden-angle spiral, so the set is symmetric and stays inside the unit disc.
-void preparePupilSamples(Optics& optics);
 
 // Writes optics.pupilRays[0 .. pupilCount) for a solid: unit rays towards -z,
 // tilted away from the axis in proportion to the pupil position.
 void preparePupilRays(Optics& optics);
-
-// Builds one convex rim per pupil sample (pupilRays must be ready) and the
-// rim band and spread; returns the solid extent E.
-float prepareProjectedRims(Optics& optics);
-
-// For a transformed solid: the box around every rim, widened by the defocus
-// and rim margins, replaces solidBounds. extent is the value returned by
-// prepareProjectedRims.
-void prepareTransformedBounds(Optics& optics, float extent);
 
 // Covered fraction 0..1 of the pixel by the half-plane at signed distance d
 // (glass units, positive inside) along the unit normal, softened by blur.
