@@ -32,6 +32,7 @@ Instance& instance(OfxImageEffectHandle effect);
 // Property writes whose failure matters; a failure throws Status.
 void setS(OfxPropertySetHandle set, const char* name, const char* value, int index);
 void setD(OfxPropertySetHandle set, const char* name, double value);
+void setI(OfxPropertySetHandle set, const char* name, int value);  // at index 0
 
 // The action's "OfxPropTime", or 0 when the host gives none.
 double timeOf(OfxPropertySetHandle inArgs);
