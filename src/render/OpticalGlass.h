@@ -1,9 +1,10 @@
 // The thin glass seen through a finite aperture: every pupil sample and every
 // spectral band is traced, with aberrations, haze, internal and Fresnel
-// reflection and the coating.
+// reflection and the coating (Coating.h).
 #pragma once
 
 #include "optics/Optics.h"
+#include "render/Coating.h"
 
 namespace vitrel {
 
@@ -22,10 +23,5 @@ extern template float4 opticalGlass<true>(const float4*, const float4*, const La
                                           float2, float2, float4, float, float, float);
 extern template float4 opticalGlass<false>(const float4*, const float4*, const Layout&, const Optics&, float2,
                                            float2, float2, float4, float, float, float);
-
-// Reflectance of the chosen coating for light of a wavelength (micrometres)
-// meeting a coated face at the given cosine of incidence, on glass of the
-// given refractive index. Callers clamp it to [0, 1].
-float coatingOwn(const Optics& optics, float wavelength, float cosine, float index);
 
 } // namespace vitrel
