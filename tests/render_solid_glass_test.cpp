@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "render/SolidGlass.h"
+#include "solid_scene.h"
+
+namespace vitrel {
+namespace {
+
+using vitrel_test::SolidScene;
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 160;
+
+// Smooth but everywhere different, so any displacement changes the colour.
+std::vector<float4> gradientSource(float alpha = 1.0f) {
+    std::vector<float4> image(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float r = float(x) / kWidth, g = float(y) / kHeight;
+            const float b = 0.5f + 0.4f * std::sin(0.13f * x + 0.07f * y);
+            image[y * kWidth + x] = float4{r, g, b, 1.0f} * alpha;
+        }
+    return image;
+}
+
+SolidScene preparedScene(void (*adjust)(Optics&) = nullptr, float alpha = 1.0f) {
+    SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+    if (adjust) adjust(*s.optics);
+    vitrel_test::prepareScene(s, gradientSource(alpha));
+    return s;
+}
+
+float4 sourceAt(const SolidScene& s, float2 p) {
+    const int x = int(std::lround(p.x)), y = int(std::lround(p.y));
+    return s.source[y * kWidth + x];
+}
+
+// The solid path at glass-local w with the clear subject weight c.
+float4 solidAt(const SolidScene& s, float2 w, float c = 0.0f) {
+    const Optics& o = *s.optics;
+    const float2 p = vitrel_test::pixelOf(o, w);
+    const float4 l = sourceAt(s, p);
+    return solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, w, o.pixelScale, l, l, c);
+}
+
+// A point well inside the centre rim, and one outside the middle of its
+// longest edge by `outside` glass units.
+float2 insidePoint(const Optics& o) { return o.projectedRims[0].centroid; }
+
+float2 outsidePoint(const Optics& o, float outside) {
+    const ProjectedRim& rim = o.projectedRims[0];
+    int longest = 0;
+    float best = -1.0f;
+    for (int i = 0; i < rim.count; ++i) {
+        const float4 a = rim.points[i], b = rim.points[(i + 1) % rim.count];
+        const float len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len > best) best = len, longest = i;
+    }
+    const float4 a = rim.points[longest], b = rim.points[(longest + 1) % rim.count];
+    const float2 mid = {0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
+    return mid - float2{a.z, a.w} * outside;
+}
+
+float onePixel(const Optics& o) { return std::fmax(o.pixelScale.x, o.pixelScale.y) / o.size; }
+
+void expectColour(float4 got, float4 want, float tolerance) {
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+    EXPECT_NEAR(got.z, want.z, tolerance);
+    EXPECT_NEAR(got.w, want.w, tolerance);
+}
+
+void coverageView(Optics& o) { o.view = 1; }
+
+struct WeightCase {
+    float mix, c, expected;
+};
+
+TEST(SolidGlass, CoverageInsideIsMixTimesClearSubject) {
+    SolidScene s = preparedScene(coverageView);
+    const WeightCase cases[] = {{1.0f, 0.0f, 1.0f}, {0.6f, 0.0f, 0.6f}, {1.0f, 0.25f, 0.75f},
+                                {0.5f, 0.5f, 0.25f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
+    for (const WeightCase& k : cases) {
+        s.optics->mix = k.mix;
+        const float4 v = solidAt(s, insidePoint(*s.optics), k.c);
+        EXPECT_FLOAT_EQ(v.x, k.expected) << "mix " << k.mix << " c " << k.c;
+        EXPECT_EQ(v.x, v.y);
+        EXPECT_EQ(v.x, v.z);
+        EXPECT_EQ(v.w, 1.0f);
+    }
+}
+
+TEST(SolidGlass, PixelJustOutsideTheOutlineIsPartlyCovered) {
+    SolidScene s = preparedScene(coverageView);
+    const Optics& o = *s.optics;
+    const float2 w = outsidePoint(o, 0.5f * onePixel(o));
+    const float full = solidAt(s, w).x;
+    EXPECT_GT(full, 0.0f);
+    EXPECT_LT(full, 0.5f);
+    // The partial coverage scales with mix and the clear subject as well.
+    s.optics->mix = 0.5f;
+    EXPECT_NEAR(solidAt(s, w, 0.5f).x, 0.25f * full, 1e-6f);
+
+    // In the result the missing samples show the working colour and the
+    // others the traced one.
+    s.optics->mix = 1.0f;
+    s.optics->view = 0;
+    const float2 p = vitrel_test::pixelOf(o, w);
+    const float4 l = sourceAt(s, p);
+    const float4 r = solidAt(s, w);
+    EXPECT_GT(std::fabs(r.x - l.x) + std::fabs(r.y - l.y) + std::fabs(r.z - l.z), 1e-3f);
+}
+
+TEST(SolidGlass, BeyondTheRimBandThePixelPassesThrough) {
+    SolidScene s = preparedScene();
+    const Optics& o = *s.optics;
+    const float2 w = outsidePoint(o, 1.01f * o.solidRimBand);
+    const float2 p = vitrel_test::pixelOf(o, w);
+    const float4 l = sourceAt(s, p);
+    const float4 h = {0.1f, 0.2f, 0.3f, 0.4f}; // distinct from l to see which is returned
+    const float4 r = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, w, o.pixelScale, l, h, 0.0f);
+    EXPECT_EQ(r.x, h.x);
+    EXPECT_EQ(r.w, h.w);
+    s.optics->view = 1;
+    const float4 v = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, w, o.pixelScale, l, h, 0.0f);
+    EXPECT_EQ(v.x, 0.0f);
+    EXPECT_EQ(v.w, 1.0f);
+}
+
+// With no defocus every ray runs straight down from its sample position; a
+// slab (no facet slope) then shows exactly what lies behind it.
+void straightThroughSlab(Optics& o) {
+    o.softness = 0.0f;
+    o.bend = 0.0f;
+    o.reflection = 0.0f;
+}
+
+TEST(SolidGlass, WithoutDefocusRaysThroughASlabRunStraight) {
+    SolidScene s = preparedScene(straightThroughSlab);
+    const Optics& o = *s.optics;
+    for (const float2 offset : {float2{0.0f, 0.0f}, float2{0.1f, 0.2f}, float2{-0.05f, -0.3f}}) {
+        const float2 w0 = insidePoint(o) + offset;
+        const float2 p = vitrel_test::pixelOf(o, w0);
+        const float2 pixelCentre = {std::round(p.x), std::round(p.y)};
+        const float2 w = vitrel_test::glassLocal(o, pixelCentre);
+        const float4 l = sourceAt(s, pixelCentre);
+        const float4 r = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, pixelCentre, w,
+                                    o.pixelScale, l, l, 0.0f);
+        expectColour(r, l, 2e-6f);
+    }
+}
+
+TEST(SolidGlass, StraightAlphaOutputIsUnpremultiplied) {
+    SolidScene s = preparedScene(
+        [](Optics& o) {
+            straightThroughSlab(o);
+            o.outputUnpremultiplied = 1;
+        },
+        0.5f);
+    const Optics& o = *s.optics;
+    const float2 p = {std::round(vitrel_test::pixelOf(o, insidePoint(o)).x),
+                      std::round(vitrel_test::pixelOf(o, insidePoint(o)).y)};
+    const float4 l = sourceAt(s, p);
+    const float4 r = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, vitrel_test::glassLocal(o, p),
+                                o.pixelScale, l, l, 0.0f);
+    expectColour(r, {l.x * 2.0f, l.y * 2.0f, l.z * 2.0f, 0.5f}, 4e-6f);
+}
+
+TEST(SolidGlass, FrontReflectionActsOnlyWithReflection) {
+    // A mirror coating raises every face's reflectance; without reflection
+    // that must not show, with it the two renders part.
+    SolidScene bare = preparedScene();
+    SolidScene mirror = preparedScene([](Optics& o) { o.coating = 4; });
+    const float2 w = insidePoint(*bare.optics);
+    for (SolidScene* s : {&bare, &mirror}) s->optics->reflection = 0.0f;
+    const float4 a = solidAt(bare, w), b = solidAt(mirror, w);
+    expectColour(a, b, 0.0f);
+    for (SolidScene* s : {&bare, &mirror}) s->optics->reflection = 1.0f;
+    const float4 c = solidAt(bare, w), d = solidAt(mirror, w);
+    EXPECT_GT(std::fabs(c.x - d.x) + std::fabs(c.y - d.y) + std::fabs(c.z - d.z), 1e-3f);
+    EXPECT_GT(std::fabs(c.x - a.x) + std::fabs(c.y - a.y) + std::fabs(c.z - a.z), 1e-4f);
+}
+
+} // namespace
+} // namespace vitrel
