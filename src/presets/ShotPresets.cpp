@@ -186,18 +186,18 @@ const ShotPreset shotPresets[kShotPresetCount] = {
      1, 12, 0.84, 0.27, 0.34, 0.22, 0, 0,
      0, 0, 0, 0, 0, 0, 0, 0,
      0.22, 0.85, 0, 1, 6, 0, 1, 1},
-    // 27: a large, thin wedge whose edge splits the frame straight down.
+    // 27: a large wedge whose edge splits the frame straight down.
     {"Solid Glass / Split Portrait",
      0, 7, 1, 0, 0, 45, 45,
      1.5, 0, 0.7, 0.15, 0.2, 0.15, 0, 0,
      0.03, 0.04, 0.06, 0.03, 0.02, 0, 0.15, 0.03,
-     0.18, 0.9, 0, 1, 6, 0, 1, 1},
+     0.22, 0.85, 0, 1, 6, 0, 1, 1},
     // 28: a flint triangle throwing three rich, coloured views.
     {"Solid Glass / Flint Triptych",
      0, 8, 2, 0, 0, 45, 45,
      0.95, 0, 0.95, 0.7, 0.16, 0.3, 0, 0,
      0.04, 0.05, 0.07, 0.03, 0.1, 0.02, 0.3, 0.04,
-     0.24, 0.85, 0, 1, 6, 0, 1, 1},
+     0.22, 0.85, 0, 1, 6, 0, 1, 1},
     // 29: a hexagonal crown-glass jewel, bright but modestly coloured.
     {"Solid Glass / Crown Jewel",
      0, 9, 1, 0, 0, 45, 45,
