@@ -32,6 +32,9 @@ struct ParamValues {
   bool gestureDraft = false;  // an on-image gesture wrote a parameter moments ago
 };
 
+// Every field at its parameter's default, as a fresh instance reads.
+ParamValues defaultParamValues();
+
 // Reads every parameter at t in the fixed evaluation order. A failed read
 // throws its status; a glass or subject position that is not finite throws
 // Status(11).
