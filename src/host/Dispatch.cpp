@@ -4,6 +4,8 @@
 
 #include "Ofx.h"
 #include "host/Describe.h"
+#include "host/Instance.h"
+#include "host/Render.h"
 #include "host/Status.h"
 #include "host/Suites.h"
 
@@ -37,6 +39,19 @@ OfxStatus dispatch(const char* action, const void* handle, OfxPropertySetHandle 
   }
   if (is(kOfxImageEffectActionDescribeInContext)) {
     describeContext(effectOf(handle));
+    return kOfxStatOK;
+  }
+  if (is(kOfxActionCreateInstance)) {
+    createInstance(effectOf(handle));
+    return kOfxStatOK;
+  }
+  if (is(kOfxActionInstanceChanged)) return instanceChanged(effectOf(handle), inArgs);
+  if (is(kOfxActionDestroyInstance)) {
+    destroyInstance(effectOf(handle));
+    return kOfxStatOK;
+  }
+  if (is(kOfxImageEffectActionRender)) {
+    render(effectOf(handle), inArgs);
     return kOfxStatOK;
   }
   if (is(kOfxImageEffectActionGetClipPreferences)) return clipPreferences(outArgs);
