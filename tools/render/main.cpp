@@ -1,0 +1,104 @@
+// vitrel-render: renders pictures through the Vitrel plug-in without an
+// editing host, loading the bundle exactly as a host does.
+#include "render/RenderJob.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <regex>
+
+namespace {
+
+const char* kExamples = R"(Examples:
+  vitrel-render -o demo.png
+      the built-in test chart through the default glass
+  vitrel-render photo.exr -o glass.exr --set optic="Fluted Glass" --set bend=1.2
+  vitrel-render --preset "Calcite / Candle Echo" -o candle.png
+  vitrel-render plate.####.exr --frames 1-48 --set drift=0.6 -o out.####.exr
+  vitrel-render --scale 0.5 --window 0,0,480,270 -o tile.exr
+  vitrel-render --bench 10 --threads 4 --quality Fine
+  vitrel-render --list-params
+
+Exit codes: 0 done, 1 bad option or parameter, 2 unreadable input,
+3 plug-in bundle not loadable, 4 render failed, 5 output not writable.)";
+
+bool parseWindow(const std::string& text, std::array<int, 4>* window) {
+    static const std::regex form(R"(^\s*(-?\d+)\s*,\s*(-?\d+)\s*,\s*(-?\d+)\s*,\s*(-?\d+)\s*$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    for (int i = 0; i < 4; ++i) (*window)[i] = std::stoi(m[i + 1].str());
+    return (*window)[0] < (*window)[2] && (*window)[1] < (*window)[3];
+}
+
+bool parseSize(const std::string& text, int* w, int* h) {
+    static const std::regex form(R"(^\s*(\d{1,5})\s*[xX]\s*(\d{1,5})\s*$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    *w = std::stoi(m[1].str());
+    *h = std::stoi(m[2].str());
+    return *w > 0 && *h > 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace vitrel::tool;
+    Options o;
+    std::string window, chartSize;
+    double time = 0;
+
+    CLI::App app{"Render frames through the Vitrel optical glass plug-in, without a host.", "vitrel-render"};
+    app.footer(kExamples);
+    app.add_option("input", o.input,
+                   "Input image or sequence pattern (img.####.exr), any format OpenImageIO reads; "
+                   "the built-in test chart when omitted");
+    app.add_option("-o,--output", o.output,
+                   "Output image (format from the extension: .exr keeps float, .png/.jpg 8-bit, .tif 16-bit); "
+                   "use #### for the frame number in sequences");
+    app.add_option("-s,--set", o.settings,
+                   "Set a parameter, NAME=VALUE: numbers, X,Y for 2D, option text or index for choices "
+                   "(repeatable; applied after --preset and --recipe)")
+        ->type_name("NAME=VALUE");
+    app.add_option("--preset", o.preset, "Apply a shot preset, \"Category / Title\" or its index (see --list-presets)");
+    app.add_option("--recipe", o.recipe, "Apply an optical recipe by name or index (see --list-presets)");
+    app.add_option("--quality", o.quality, "Sampling quality: Draft, Studio or Fine");
+    auto* timeOpt = app.add_option("-t,--time", time, "Render time (frame number) of a single frame; default 0");
+    auto* framesOpt = app.add_option("-f,--frames", o.frames, "Render the frames A-B (output needs ####)");
+    framesOpt->excludes(timeOpt);
+    app.add_option("--fps", o.fps, "Frame rate the hand-held movement runs at; default 24");
+    app.add_option("--scale", o.scale, "Render scale in (0, 1]; frame and window are in scaled pixels; default 1");
+    app.add_option("--window", window, "Render only this tile, x1,y1,x2,y2 in scaled pixels (x2, y2 exclusive); "
+                                       "only the tile is written");
+    app.add_option("-j,--threads", o.threads, "Worker threads for the render; default every core");
+    app.add_option("--bench", o.bench, "Render the frame N times and report median, min and max time and MP/s");
+    app.add_option("--chart-size", chartSize, "Size of the built-in test chart, WxH; default 1920x1080");
+    app.add_option("--depth", o.depth, "Output depth override: 8, 16, half or float")
+        ->check(CLI::IsMember({"8", "16", "half", "float"}));
+    app.add_option("--bundle", o.bundle, "The TaviskVitrel.ofx.bundle folder to load; default the one built with this tool");
+    app.add_flag("--list-params", o.listParams, "List every parameter the plug-in describes, with defaults and ranges");
+    app.add_flag("--list-presets", o.listPresets, "List the shot presets and optical recipes");
+    app.add_flag("-q,--quiet", o.quiet, "No progress or per-frame summary on stderr");
+
+    try {
+        app.parse(argc, argv);
+        if (timeOpt->count()) o.time = time;
+        if (!window.empty()) {
+            std::array<int, 4> w{};
+            if (!parseWindow(window, &w)) throw ToolError(kExitUsage, "--window " + window + ": expected x1,y1,x2,y2 with x1 < x2 and y1 < y2");
+            o.window = w;
+        }
+        if (!chartSize.empty() && !parseSize(chartSize, &o.chartWidth, &o.chartHeight))
+            throw ToolError(kExitUsage, "--chart-size " + chartSize + ": expected WxH, e.g. 1920x1080");
+        if (o.bench < 0) throw ToolError(kExitUsage, "--bench needs a count of at least 1");
+        runJob(o);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const ToolError& e) {
+        std::fprintf(stderr, "vitrel-render: %s\n", e.what());
+        return e.code;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vitrel-render: %s\n", e.what());
+        return kExitRender;
+    }
+    return kExitOk;
+}
