@@ -260,6 +260,35 @@ TEST(PyramidBuild, FlatFrameStaysFlatAtEveryLevelUnderMirrorAndExtend) {
     }
 }
 
+TEST(PyramidBuild, EveryTexelIsTheKernelOverBoundaryHandledTaps) {
+    // Irregular unpremultiplied content in a flipped source with a margin:
+    // the direct interior reads must agree with the boundary-handled ones.
+    Frame f(23, 17, 3, true);
+    unsigned seed = 12345;
+    for (auto& p : f.pixels) {
+        auto next = [&] { return (seed = seed * 1103515245u + 12345u) / 4294967296.0f; };
+        p = {next(), next(), next(), 0.25f + 0.75f * next()};
+    }
+    Optics o = blurryOptics(kMirror);
+    o.sourceUnpremultiplied = 1;
+    configurePyramid(o, f.layout);
+    const std::vector<float4> pyramid = buildPyramid(f.origin, f.layout, o);
+    const float w[4] = {1, 3, 3, 1};
+    for (int i = 0; i < o.levelCount; ++i) {
+        const PyramidLevel& e = o.levels[i];
+        for (int j = 0; j < e.height; ++j) {
+            for (int k = 0; k < e.width; ++k) {
+                float4 expected{0, 0, 0, 0};
+                for (int b = 0; b < 4; ++b)
+                    for (int a = 0; a < 4; ++a)
+                        expected += (w[a] * w[b] / 64.0f) *
+                                    mipTexel(f.origin, pyramid.data(), f.layout, o, i, 2 * k - 1 + a, 2 * j - 1 + b);
+                expectNear(pyramid[e.offset + k + j * e.width], expected, 1e-6f);
+            }
+        }
+    }
+}
+
 TEST(PyramidSampling, SampleFoldsPositionsByTheBoundaryRule) {
     // Horizontal ramp: pixel x holds x.
     Frame f(5, 3, 2);

@@ -201,6 +201,38 @@ bool needsBlur(const Optics& optics) {
     return (optics.rimBlurPixels > 0.0f && optics.optic != kOpticFullAperture) || optics.softness > 0.0f;
 }
 
+// The 4 x 4 texels of `level` from (x, y) upward, all known to lie inside
+// the level (and, for level 0, inside the source).
+void readInteriorTaps(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
+                      int level, int x, int y, float4 taps[16]) {
+    if (level == 0) {
+        for (int b = 0; b < 4; ++b) {
+            const float4* row = source + (x + layout.frameX - layout.sourceX) +
+                                static_cast<std::ptrdiff_t>(y + b + layout.frameY - layout.sourceY) *
+                                    layout.sourceStride;
+            for (int a = 0; a < 4; ++a) taps[4 * b + a] = optics.sourceUnpremultiplied ? premultiplied(row[a]) : row[a];
+        }
+        return;
+    }
+    const PyramidLevel& e = optics.levels[level - 1];
+    for (int b = 0; b < 4; ++b) {
+        const float4* row = pyramid + e.offset + x + static_cast<std::ptrdiff_t>(y + b) * e.width;
+        for (int a = 0; a < 4; ++a) taps[4 * b + a] = row[a];
+    }
+}
+
+// The separable (1, 3, 3, 1)/8 kernel over 4 x 4 taps, rows bottom-up.
+float4 downsampled(const float4 taps[16]) {
+    static const float weight[4] = {1.0f / 8.0f, 3.0f / 8.0f, 3.0f / 8.0f, 1.0f / 8.0f};
+    float4 sum{0, 0, 0, 0};
+    for (int b = 0; b < 4; ++b) {
+        float4 row{0, 0, 0, 0};
+        for (int a = 0; a < 4; ++a) row += weight[a] * taps[4 * b + a];
+        sum += weight[b] * row;
+    }
+    return sum;
+}
+
 } // namespace
 
 void configurePyramid(Optics& optics, const Layout& layout) {
@@ -245,22 +277,23 @@ void configurePyramid(Optics& optics, const Layout& layout) {
 
 std::vector<float4> buildPyramid(const float4* source, const Layout& layout, const Optics& optics) {
     std::vector<float4> pyramid(static_cast<std::size_t>(std::max(optics.pyramidTexels, 0)), float4{0, 0, 0, 0});
-    static const float weight[4] = {1.0f / 8.0f, 3.0f / 8.0f, 3.0f / 8.0f, 1.0f / 8.0f};
     for (int i = 0; i < optics.levelCount; ++i) {
         const PyramidLevel& e = optics.levels[i];
+        const LevelSize below = levelSize(layout, optics, i);
         float4* out = pyramid.data() + e.offset;
         for (int j = 0; j < e.height; ++j) {
+            const bool rowsInside = j >= 1 && 2 * j + 2 < below.height;
             for (int k = 0; k < e.width; ++k) {
-                float4 sum{0, 0, 0, 0};
-                for (int b = 0; b < 4; ++b) {
-                    float4 row{0, 0, 0, 0};
-                    for (int a = 0; a < 4; ++a) {
-                        row += weight[a] * mipTexel(source, pyramid.data(), layout, optics, i, 2 * k - 1 + a,
-                                                    2 * j - 1 + b);
-                    }
-                    sum += weight[b] * row;
+                float4 taps[16];
+                if (rowsInside && k >= 1 && 2 * k + 2 < below.width) {
+                    readInteriorTaps(source, pyramid.data(), layout, optics, i, 2 * k - 1, 2 * j - 1, taps);
+                } else {
+                    for (int b = 0; b < 4; ++b)
+                        for (int a = 0; a < 4; ++a)
+                            taps[4 * b + a] =
+                                mipTexel(source, pyramid.data(), layout, optics, i, 2 * k - 1 + a, 2 * j - 1 + b);
                 }
-                out[k + static_cast<std::ptrdiff_t>(j) * e.width] = sum;
+                out[k + static_cast<std::ptrdiff_t>(j) * e.width] = downsampled(taps);
             }
         }
     }
@@ -269,6 +302,7 @@ std::vector<float4> buildPyramid(const float4* source, const Layout& layout, con
 
 float4 mipTexel(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics, int level,
                 int x, int y) {
+    level = std::clamp(level, 0, optics.levelCount);
     const LevelSize size = levelSize(layout, optics, level);
     const int xi = boundaryIndex(x, size.width, optics.boundary);
     const int yi = boundaryIndex(y, size.height, optics.boundary);
@@ -327,6 +361,7 @@ float4 filtered(const float4* source, const float4* pyramid, const Layout& layou
 
 float4 scatterLevel(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
                     int level, float2 position) {
+    level = std::clamp(level, 0, optics.levelCount);
     const float2 u = levelCoordinates(layout, optics, level, position);
     const float limit = 1.0e9f;
     const float fx0 = std::floor(clampf(u.x, -limit, limit));
