@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "optics/Assembly.h"
 #include "optics/Pupil.h"
+#include "optics/Rims.h"
 #include "optics/Shapes.h"
 #include "optics/Solid.h"
 #include "optics/Vec.h"
