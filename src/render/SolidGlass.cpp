@@ -225,9 +225,7 @@ struct Accumulator {
 
 // Per-pixel constants of the solid path.
 struct PixelFrame {
-    float2 p, w, pixelScale;
-    float4 l;
-    float e0;
+    float2 w, pixelScale;
     float m, rb, Ws, Oc, zb, kappa, pixelSize;
     float2 fd, tn;
     float h2;
@@ -335,13 +333,10 @@ float4 offGlass(const Optics& optics, float4 h) {
     return optics.view == 1 ? float4{0.0f, 0.0f, 0.0f, 1.0f} : h;
 }
 
-PixelFrame pixelFrame(const Optics& optics, float2 p, float2 w, float2 pixelScale, float4 l, float c, float u) {
+PixelFrame pixelFrame(const Optics& optics, float2 w, float2 pixelScale, float u) {
     PixelFrame f;
-    f.p = p;
     f.w = w;
     f.pixelScale = pixelScale;
-    f.l = l;
-    f.e0 = optics.mix * (1.0f - c);
     f.m = std::fmax(pixelScale.x, pixelScale.y) / optics.size;
     f.rb = std::sqrt(optics.rimSoftness * optics.rimSoftness + optics.pupilSpread * optics.pupilSpread);
     f.Ws = 1.5f * f.m + f.rb + std::fabs(optics.rimChromaShift);
@@ -361,6 +356,156 @@ PixelFrame pixelFrame(const Optics& optics, float2 p, float2 w, float2 pixelScal
     return f;
 }
 
+// Everything one pixel's samples share.
+struct PixelRun {
+    Reader reader;
+    PixelFrame f;
+    float2 p;
+    float4 l;
+    float N;  // defocus jitter radius, short-side units
+    float a1; // pupil blur radius beyond the sample spacing, pixels
+    int bandCount;
+    bool refineSeams;
+    float reflectWeight;
+};
+
+// Per-pixel state the samples build up.
+struct PixelState {
+    Accumulator acc;
+    int firstFace = kNoFace;
+    bool faceChange = false;
+    bool hazeRead = false;
+    float4 hz;
+};
+
+float bandBlurRadius(const Optics& optics, const PixelRun& run, float2 pt) {
+    const float rho2 = dot(pt, pt);
+    const PixelFrame& f = run.f;
+    return run.a1 / f.kappa + 0.073f * optics.spherical * rho2 +
+           0.084f * std::fabs(optics.coma) * std::sqrt(rho2 * f.h2) + 0.035f * std::fabs(optics.curvature) * f.h2 +
+           0.04f * std::fabs(optics.astigmatism) * f.h2;
+}
+
+// What the front face reflects: the mirrored ray carried to its target plane.
+float4 frontReflection(const Optics& optics, const PixelRun& run, const SampleRim& s, float4 X, float4 rr,
+                       float2 Pab) {
+    if (!(optics.reflection > 0.0f)) return run.l;
+    const float2 hit = projectToTarget(X, rr, run.f.zb);
+    const float2 at = Pab + rotate((hit - s.q) * optics.size, optics.rotation) / run.f.pixelScale;
+    const float level = run.a1 > 0.0f ? std::fmax(blurLevelForRadius(run.a1), s.le) : s.le;
+    return blurredSample(run.reader.source, run.reader.pyramid, run.reader.layout, optics, at, level, s.le);
+}
+
+// Every band traced through the solid and read where it lands.
+void readBands(const Optics& optics, const PixelRun& run, const SampleRim& s, GlassRay ray, const Entry& entry,
+               float4 nE, float2 pt, float2 Pab, BandRead* reads) {
+    const float H = bandBlurRadius(optics, run, pt);
+    for (int j = 0; j < run.bandCount; ++j) {
+        const SpectralBand& band = optics.bands[j];
+        const float t = band.t;
+        const SolidExit x =
+            traceSolid(optics, ray, entry.face, nE, band.index, run.f.zb, s.q, 0.555f - 0.095f * t);
+        const float axialT = 0.03f * optics.axial * t;
+        BandRead& r = reads[j];
+        r.level = std::fmax(s.le, blurLevelForRadius((std::fabs(axialT) + H) * run.f.kappa));
+        r.B = Pab + rotate(pt * axialT + (x.position - s.q) * optics.size, optics.rotation) / run.f.pixelScale;
+        r.U = plateRead(run.reader, r.B + s.E * t, r.level, j, run.f.axisA, run.f.axisB, s.le);
+        r.lum = luma(r.U);
+        r.reflectance = x.reflectance;
+    }
+}
+
+// Haze, the front reflection and the band's coverage on top of each band
+// read; returns the sample's colour and adds it to the pixel.
+float4 mixBands(const Optics& optics, const PixelRun& run, const SampleRim& s, int k, const BandRead* reads,
+                float4 P, PixelState& state) {
+    float4 sc = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int j = 0; j < run.bandCount; ++j) {
+        const SpectralBand& band = optics.bands[j];
+        const float2 shift = s.E * band.t;
+        float4 col = run.refineSeams ? refinedBand(run.reader, run.f, reads, j, run.bandCount, shift, s.le,
+                                                   run.f.axisA, run.f.axisB)
+                                     : reads[j].U;
+        if (optics.haze > 0.0f) {
+            if (!state.hazeRead) {
+                state.hz = hazeColour(run.reader, reads[j].B + shift);
+                state.hazeRead = true;
+            }
+            col = col + (state.hz - col) * (0.48f * optics.haze);
+        }
+        const float dc = bandCoverage(optics, run.f, s, k, band.t);
+        col = col + (P - col) * (run.reflectWeight * reads[j].reflectance);
+        if (dc < 1.0f) col = run.l + (col - run.l) * dc;
+        const float4 W = {band.weight[0], band.weight[1], band.weight[2], 0.0f};
+        state.acc.colour += W * col;
+        state.acc.alpha += W * col.w;
+        sc += W * col;
+    }
+    return sc;
+}
+
+// One pupil sample from the camera side: a ray that converges on the
+// background at the sample position, clipped against the solid and traced
+// per band. Returns the sample's colour, or false when it misses the solid.
+bool traceSample(const Optics& optics, const PixelRun& run, const SampleRim& s, int k, int pass, float2 pt,
+                 PixelState& state, float4& sc) {
+    const float zb = run.f.zb;
+    const float2 a = pt * (0.095f * optics.softness);
+    const float4 direction = pass == 0 ? optics.pupilRays[k] : normalized3(vec3(a.x / zb, a.y / zb, -1.0f));
+    const float2 oxy = s.q + a * ((2.0f - zb) / -zb);
+    const float4 o = vec3(oxy.x, oxy.y, 2.0f);
+    const Entry entry = clipEntry(optics, o, direction);
+    if (!entry.hit) return false;
+    if (pass == 0) {
+        if (state.firstFace == kNoFace) state.firstFace = entry.face;
+        else if (entry.face != state.firstFace) state.faceChange = true;
+    }
+
+    const float4 X = add3(o, scale3(direction, entry.distance));
+    float4 nE = finishedNormal(optics, X, entry.face);
+    if (dot3(nE, direction) >= 0.0f) {
+        const float4 plane = optics.solidPlanes[entry.face];
+        nE = vec3(plane.x, plane.y, plane.z);
+    }
+    const float2 A = aberration(optics, pt, run.N, run.f.fd, run.f.h2, run.f.tn);
+    const float2 Pab = run.p + rotate(A, optics.rotation) / run.f.pixelScale;
+    const float4 P = frontReflection(optics, run, s, X, reflect3(direction, nE), Pab);
+
+    BandRead reads[kMaxBands];
+    readBands(optics, run, s, {X, direction}, entry, nE, pt, Pab, reads);
+    sc = mixBands(optics, run, s, k, reads, P, state);
+    return true;
+}
+
+void recordSampleLuma(Accumulator& acc, float4 sc) {
+    const float y = luma(sc);
+    acc.lumaMin = std::fmin(acc.lumaMin, y);
+    acc.lumaMax = std::fmax(acc.lumaMax, y);
+    acc.lumaSum += y;
+    ++acc.lumaCount;
+}
+
+// Away from the outline, pupil rays that entered through different faces
+// with a visible luma spread mark a facet seam inside the pixel.
+int seamPasses(const Optics& optics, const PixelFrame& f, const PixelState& state) {
+    if (f.near || f.coverageView || optics.quality == 0 || !state.faceChange) return 1;
+    const Accumulator& acc = state.acc;
+    const float spread = acc.lumaMax - acc.lumaMin;
+    const float floor = std::fabs(acc.lumaSum) * 0.05f / float(acc.lumaCount > 1 ? acc.lumaCount : 1) + 0.03f;
+    if (!(spread > floor)) return 1;
+    return optics.seamHigh ? 4 : 2;
+}
+
+// The samples' mean, with the colour normalised by the band alpha so that
+// partly transparent bands do not darken it.
+float4 resolvedColour(const Accumulator& acc, float T) {
+    const float Sa = acc.alpha.x + acc.alpha.y + acc.alpha.z;
+    const float alpha = Sa / (3.0f * T);
+    const float fl = std::fmax(Sa / 6.0f, 1e-8f);
+    return {alpha * acc.colour.x / std::fmax(fl, acc.alpha.x), alpha * acc.colour.y / std::fmax(fl, acc.alpha.y),
+            alpha * acc.colour.z / std::fmax(fl, acc.alpha.z), alpha};
+}
+
 } // namespace
 
 float4 solidPixel(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
@@ -371,140 +516,48 @@ float4 solidPixel(const float4* source, const float4* pyramid, const Layout& lay
     const RimDistance rim0 = rimDistance(optics.projectedRims[0], w);
     if (rim0.t < -optics.solidRimBand) return offGlass(optics, h);
 
-    const PixelFrame f = pixelFrame(optics, p, w, pixelScale, l, c, rim0.t);
-    const Reader reader{source, pyramid, layout, optics};
     const int pupilCount = optics.pupilCount < kMaxPupil ? optics.pupilCount : kMaxPupil;
-    const int bandCount = optics.bandCount < kMaxBands ? optics.bandCount : kMaxBands;
-    const bool refineSeams = bandCount > 1 && optics.quality != 0;
+    PixelRun run{{source, pyramid, layout, optics}, pixelFrame(optics, w, pixelScale, rim0.t), p, l, 0.0f, 0.0f, 0,
+                 false, 0.0f};
+    run.bandCount = optics.bandCount < kMaxBands ? optics.bandCount : kMaxBands;
+    run.refineSeams = run.bandCount > 1 && optics.quality != 0;
+    run.N = 0.024f * optics.softness * optics.softness;
+    const float O = 1.475f * run.N / (run.f.pixelSize * std::sqrt(float(pupilCount)));
+    run.a1 = std::sqrt(std::fmax(O * O - 0.25f, 0.0f));
+    run.reflectWeight = optics.reflection / (0.9f * optics.reflection + 0.1f);
 
-    // Aberration-free blur of the pupil, shared by every sample.
-    const float N = 0.024f * optics.softness * optics.softness;
-    const float O = 1.475f * N / (f.pixelSize * std::sqrt(float(pupilCount)));
-    const float a1 = std::sqrt(std::fmax(O * O - 0.25f, 0.0f));
-
-    Accumulator acc;
-    int firstFace = kNoFace;
-    bool faceChange = false;
-    bool hazeRead = false;
-    float4 hz = l;
+    PixelState state;
+    state.hz = l;
     int passes = 1;
-    BandRead reads[kMaxBands];
-
     for (int pass = 0; pass < passes; ++pass) {
         for (int k = 0; k < pupilCount; ++k) {
             const float2 pt = passPupilPoint(optics, k, pass, passes);
-            const float2 q0 = w + unrotate(pixelScale * pt, optics.rotation) * (0.64f / optics.size);
+            const float2 q = w + unrotate(pixelScale * pt, optics.rotation) * (0.64f / optics.size);
             SampleRim s;
-            if (!sampleOutline(optics, f, rim0, k, q0, s)) {
-                acc.addMiss(l);
+            if (!sampleOutline(optics, run.f, rim0, k, q, s)) {
+                state.acc.addMiss(l);
                 continue;
             }
-            acc.coverage += s.cv;
-            if (f.coverageView) continue;
-
-            const float2 a = pt * (0.095f * optics.softness);
-            const float4 direction =
-                pass == 0 ? optics.pupilRays[k] : normalized3(vec3(a.x / f.zb, a.y / f.zb, -1.0f));
-            const float2 oxy = s.q + a * ((2.0f - f.zb) / -f.zb);
-            const float4 o = vec3(oxy.x, oxy.y, 2.0f);
-            const Entry entry = clipEntry(optics, o, direction);
-            if (!entry.hit) {
-                acc.addMiss(l);
+            state.acc.coverage += s.cv;
+            if (run.f.coverageView) continue;
+            float4 sc;
+            if (!traceSample(optics, run, s, k, pass, pt, state, sc)) {
+                state.acc.addMiss(l);
                 continue;
             }
-            if (pass == 0) {
-                if (firstFace == kNoFace) firstFace = entry.face;
-                else if (entry.face != firstFace) faceChange = true;
-            }
-
-            const float4 X = add3(o, scale3(direction, entry.distance));
-            float4 nE = finishedNormal(optics, X, entry.face);
-            if (dot3(nE, direction) >= 0.0f) nE = vec3(optics.solidPlanes[entry.face].x,
-                                                       optics.solidPlanes[entry.face].y,
-                                                       optics.solidPlanes[entry.face].z);
-            const float4 rr = reflect3(direction, nE);
-
-            const float rho2 = dot(pt, pt);
-            const float2 Pab = p + rotate(aberration(optics, pt, N, f.fd, f.h2, f.tn), optics.rotation) / pixelScale;
-            const float H = a1 / f.kappa + 0.073f * optics.spherical * rho2 +
-                            0.084f * std::fabs(optics.coma) * std::sqrt(rho2 * f.h2) +
-                            0.035f * std::fabs(optics.curvature) * f.h2 +
-                            0.04f * std::fabs(optics.astigmatism) * f.h2;
-
-            float4 P = l;
-            if (optics.reflection > 0.0f) {
-                const float2 hit = projectToTarget(X, rr, f.zb);
-                const float2 at = Pab + rotate((hit - s.q) * optics.size, optics.rotation) / pixelScale;
-                const float level = a1 > 0.0f ? std::fmax(blurLevelForRadius(a1), s.le) : s.le;
-                P = blurredSample(source, pyramid, layout, optics, at, level, s.le);
-            }
-
-            for (int j = 0; j < bandCount; ++j) {
-                const SpectralBand& band = optics.bands[j];
-                const float t = band.t;
-                const SolidExit x = traceSolid(optics, {X, direction}, entry.face, nE, band.index, f.zb, s.q,
-                                               0.555f - 0.095f * t);
-                const float axialT = 0.03f * optics.axial * t;
-                BandRead& r = reads[j];
-                r.level = std::fmax(s.le, blurLevelForRadius((std::fabs(axialT) + H) * f.kappa));
-                r.B = Pab + rotate(pt * axialT + (x.position - s.q) * optics.size, optics.rotation) / pixelScale;
-                r.U = plateRead(reader, r.B + s.E * t, r.level, j, f.axisA, f.axisB, s.le);
-                r.lum = luma(r.U);
-                r.reflectance = x.reflectance;
-            }
-
-            float4 sc = {0.0f, 0.0f, 0.0f, 0.0f};
-            const float reflectWeight = optics.reflection / (0.9f * optics.reflection + 0.1f);
-            for (int j = 0; j < bandCount; ++j) {
-                const SpectralBand& band = optics.bands[j];
-                const float t = band.t;
-                const float2 shift = s.E * t;
-                float4 col = refineSeams ? refinedBand(reader, f, reads, j, bandCount, shift, s.le, f.axisA, f.axisB)
-                                         : reads[j].U;
-                if (optics.haze > 0.0f) {
-                    if (!hazeRead) {
-                        hz = hazeColour(reader, reads[j].B + shift);
-                        hazeRead = true;
-                    }
-                    col = col + (hz - col) * (0.48f * optics.haze);
-                }
-                const float dc = bandCoverage(optics, f, s, k, t);
-                col = col + (P - col) * (reflectWeight * reads[j].reflectance);
-                if (dc < 1.0f) col = l + (col - l) * dc;
-                const float4 W = {band.weight[0], band.weight[1], band.weight[2], 0.0f};
-                acc.colour += W * col;
-                acc.alpha += W * col.w;
-                sc += W * col;
-            }
-
-            ++acc.traced;
-            if (pass == 0) {
-                const float y = luma(sc);
-                acc.lumaMin = std::fmin(acc.lumaMin, y);
-                acc.lumaMax = std::fmax(acc.lumaMax, y);
-                acc.lumaSum += y;
-                ++acc.lumaCount;
-            }
+            ++state.acc.traced;
+            if (pass == 0) recordSampleLuma(state.acc, sc);
         }
-        if (pass == 0 && !f.near && !f.coverageView && optics.quality != 0 && faceChange &&
-            acc.lumaMax - acc.lumaMin >
-                std::fabs(acc.lumaSum) * 0.05f / float(acc.lumaCount > 1 ? acc.lumaCount : 1) + 0.03f)
-            passes = optics.seamHigh ? 4 : 2;
+        if (pass == 0) passes = seamPasses(optics, run.f, state);
     }
 
     const float T = float(pupilCount * passes);
-    if (f.coverageView) {
-        const float v = e0 * acc.coverage / T;
+    if (run.f.coverageView) {
+        const float v = e0 * state.acc.coverage / T;
         return {v, v, v, 1.0f};
     }
-    if (acc.traced == 0) return h;
-    const float Sa = acc.alpha.x + acc.alpha.y + acc.alpha.z;
-    const float alpha = Sa / (3.0f * T);
-    const float fl = std::fmax(Sa / 6.0f, 1e-8f);
-    const float4 X = {alpha * acc.colour.x / std::fmax(fl, acc.alpha.x),
-                      alpha * acc.colour.y / std::fmax(fl, acc.alpha.y),
-                      alpha * acc.colour.z / std::fmax(fl, acc.alpha.z), alpha};
-    const float4 r = l + (X - l) * e0;
+    if (state.acc.traced == 0) return h;
+    const float4 r = l + (resolvedColour(state.acc, T) - l) * e0;
     return optics.outputUnpremultiplied ? straightAlpha(r) : r;
 }
 

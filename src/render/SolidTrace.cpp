@@ -15,6 +15,10 @@ constexpr float kBackwardTolerance = -1e-5f;
 constexpr float kMinSlope = 0.035f;
 constexpr float kFrontPlaneZ = 1.2f;
 
+int planeCount(const Optics& optics) {
+    return optics.solidPlaneCount < kMaxSolidPlanes ? optics.solidPlaneCount : kMaxSolidPlanes;
+}
+
 float4 planeNormal(const Optics& optics, int face) {
     const float4 p = optics.solidPlanes[face];
     return vec3(p.x, p.y, p.z);
@@ -23,7 +27,8 @@ float4 planeNormal(const Optics& optics, int face) {
 float4 bevelPush(const Optics& optics, float4 point, int face) {
     const float band = 0.032f * optics.bevel;
     float4 u = vec3(0.0f, 0.0f, 0.0f);
-    for (int k = 0; k < optics.solidPlaneCount; ++k) {
+    const int planes = planeCount(optics);
+    for (int k = 0; k < planes; ++k) {
         if (k == face) continue;
         const float4 plane = optics.solidPlanes[k];
         const float depth = plane.w - dot3(plane, point);
@@ -74,7 +79,8 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
     const float r0 = (index - 1.0f) / (index + 1.0f);
     const float r0sq = r0 * r0;
     if (hasCoating) Rin = coated(optics, Rin, wavelength, C, index, r0sq);
-    if (optics.solidPlaneCount <= 0) return {fallback, Rin, 3, false};
+    const int planes = planeCount(optics);
+    if (planes <= 0) return {fallback, Rin, 3, false};
 
     float4 d = add3(scale3(direction, 1.0f / index), scale3(entryNormal, C / index - cT));
     float4 L = ray.origin;
@@ -82,7 +88,7 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
     for (int bounce = 0; bounce < kMaxFaceHits; ++bounce) {
         int hit = -1;
         float nearest = 0.0f;
-        for (int j = 0; j < optics.solidPlaneCount; ++j) {
+        for (int j = 0; j < planes; ++j) {
             if (j == current) continue;
             const float4 plane = optics.solidPlanes[j];
             const float R = dot3(d, plane);
