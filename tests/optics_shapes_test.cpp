@@ -71,6 +71,7 @@ const ShapeCase kShapeCases[] = {
     {"fern first branch", kOpticFernSnowflake, 6, {-0.03f, 0.2f}, {-0.2489385f, -0.5436152f}, 0.0110192f, 0.0110192f},
     {"fern far out, slope limited", kOpticFernSnowflake, 6, {0.0f, 30.0f}, {0.4591786f, 0.6428500f}, -14.68f, 14.68f},
     {"kaleidoscope centre, six wedges", kOpticKaleidoscope, 6, {0.0f, 0.0f}, {-0.29f, -0.5022947f}, 0.62f, 0.62f},
+    {"kaleidoscope centre with a negative zero", kOpticKaleidoscope, 6, {0.0f, -0.0f}, {-0.29f, -0.5022947f}, 0.62f, 0.62f},
     {"kaleidoscope centre, two sides act as three", kOpticKaleidoscope, 2, {0.0f, 0.0f}, {-0.5022947f, -0.29f}, 0.62f, 0.62f},
     {"kaleidoscope centre, three wedges", kOpticKaleidoscope, 3, {0.0f, 0.0f}, {-0.5022947f, -0.29f}, 0.62f, 0.62f},
     {"kaleidoscope centre, 25 sides act as ten", kOpticKaleidoscope, 25, {0.0f, 0.0f}, {-0.1792299f, -0.5516128f}, 0.62f, 0.62f},
