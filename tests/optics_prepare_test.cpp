@@ -5,6 +5,7 @@
 
 #include "optics/Prepare.h"
 #include "optics/Shapes.h"
+#include "optics/Solid.h"
 
 namespace vitrel {
 namespace {
@@ -258,6 +259,54 @@ TEST(OpticalWeight, Cases) {
         EXPECT_EQ(o.glassActive, c.active);
         EXPECT_EQ(o.pupilCount, c.weight > 0.0f ? 17 : 0);
     }
+}
+
+TEST(Prepare, SolidsGetPlanesRaysRimsAndBounds) {
+    Optics o = plainOptics();
+    o.optic = kOpticTriangularCrystal;
+    o.thickness = 0.2f;
+    o.distance = 0.5f;
+    o.quality = 0;
+    preparePupil(o);
+    ASSERT_EQ(o.pupilCount, 5);
+    EXPECT_EQ(o.solidPlaneCount, 9);
+    // Without defocus every ray runs straight back and the girdle's two
+    // triangles project onto one.
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(o.pupilRays[k].z, -1.0f) << k;
+        EXPECT_EQ(o.projectedRims[k].count, 3) << k;
+    }
+
+    Optics stretched = plainOptics();
+    stretched.optic = kOpticTriangularCrystal;
+    stretched.thickness = 0.2f;
+    stretched.distance = 0.5f;
+    stretched.quality = 0;
+    stretched.stretch = {1.5f, 1.0f};
+    preparePupil(stretched);
+    EXPECT_EQ(stretched.transformed, 1);
+    EXPECT_EQ(stretched.solidCullCount, 0);
+    const ProjectedRim& rim = stretched.projectedRims[0];
+    ASSERT_GT(rim.count, 2);
+    for (int i = 0; i < rim.count; ++i) {
+        EXPECT_GT(rim.points[i].x, stretched.solidBounds.x);
+        EXPECT_GT(rim.points[i].y, stretched.solidBounds.y);
+        EXPECT_LT(rim.points[i].x, stretched.solidBounds.z);
+        EXPECT_LT(rim.points[i].y, stretched.solidBounds.w);
+    }
+    EXPECT_GT(stretched.solidBounds.z - stretched.solidBounds.x, o.solidBounds.z - o.solidBounds.x);
+}
+
+TEST(Prepare, PrismAssemblyDeviatesTheBands) {
+    Optics o = plainOptics();
+    o.stock = kStockCrown;
+    o.assembly = 1;
+    o.assemblyPower = 1.0f;
+    preparePupil(o);
+    ASSERT_EQ(o.bandCount, 1); // nothing disperses, so a single band
+    const double slope = compoundSlope(1, 0.555);
+    EXPECT_NE(slope, 0.0);
+    EXPECT_FLOAT_EQ(o.bands[0].deviation, static_cast<float>(slope));
 }
 
 // ---- counts, pupil ----
