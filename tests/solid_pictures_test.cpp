@@ -18,8 +18,8 @@ namespace {
 
 using vitrel_test::SolidScene;
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 270;
+constexpr int kWidth = 400;
+constexpr int kHeight = 225;
 
 std::vector<float4> chart() {
     const std::vector<float> rgba = standalone::makeTestChart(kWidth, kHeight);
