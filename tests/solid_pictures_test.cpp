@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Host.h"
 #include "TestChart.h"
 #include "solid_scene.h"
 #include "support/Png.h"
@@ -102,6 +103,37 @@ INSTANTIATE_TEST_SUITE_P(Solids, SolidPictures,
                                            PictureCase{"crystal_transformed", 8, true},
                                            PictureCase{"jewel_transformed", 9, true}),
                          [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+
+// The default effect, as a host renders it: the "Solid Wedge" at "Studio".
+// The host path must agree with the renderer driven directly.
+TEST(SolidPictures, DefaultEffectThroughTheHost) {
+    standalone::Host host;
+    ASSERT_EQ(host.start(), kOfxStatOK) << host.lastError();
+    standalone::EffectInstance* fx = host.createInstance();
+    ASSERT_NE(fx, nullptr);
+    const std::vector<float> rgba = standalone::makeTestChart(kWidth, kHeight);
+    standalone::RgbaImage picture({0, 0, kWidth, kHeight});
+    picture.pixels = rgba;
+    fx->setSource(picture);
+    ASSERT_EQ(fx->render(), kOfxStatOK);
+    const standalone::RgbaImage out = fx->output();
+    ASSERT_EQ(out.width(), kWidth);
+    ASSERT_EQ(out.height(), kHeight);
+    std::vector<float4> hosted(kWidth * kHeight);
+    std::memcpy(hosted.data(), out.pixels.data(), hosted.size() * sizeof(float4));
+    save("solid_default_host", hosted);
+
+    SolidScene direct = vitrel_test::defaultScene(kWidth, kHeight);
+    vitrel_test::prepareScene(direct, chart());
+    const std::vector<float4> expected = render(direct);
+    float worst = 0.0f;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const float4 a = hosted[i], b = expected[i];
+        worst = std::max({worst, std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z),
+                          std::fabs(a.w - b.w)});
+    }
+    EXPECT_LT(worst, 1e-4f);
+}
 
 } // namespace
 } // namespace vitrel
