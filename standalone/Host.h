@@ -59,6 +59,9 @@ struct RenderRequest {
   std::function<void(PropertySet& inArgs)> adjustArgs;
   // Called from the rendering threads, possibly concurrently.
   std::function<void(const RenderProgress&)> progress;
+  // Also receives this render's output (each render has its own output
+  // image, so concurrent renders can be compared).
+  RgbaImage* output = nullptr;
 };
 
 // What a viewer shows an overlay: the arguments of every interact action.
@@ -108,6 +111,7 @@ class OverlayView {
 class EffectInstance {
  public:
   ~EffectInstance();
+  bool created() const { return created_; }  // the create action succeeded
   const std::string& context() const;
   OfxImageEffectHandle handle() const;
   PropertySet& properties();                        // the instance's property set
@@ -161,8 +165,10 @@ class EffectInstance {
   int imagesReleased() const;
   int imagesOutstanding() const;
 
-  // Actions.
+  // Actions. Renders may run on several threads at once; each has its own
+  // output image. output() shows the one that finished last.
   OfxStatus render(const RenderRequest& request = {});
+  OfxStatus renderTo(const RenderRequest& request, RgbaImage& out);
   // Begin/instance-changed/end, as a host sends them for one user edit or a
   // push button press.
   OfxStatus instanceChanged(const std::string& param, double time = 0,
@@ -191,6 +197,7 @@ class EffectInstance {
   Host& host_;
   std::unique_ptr<Effect> effect_;
   std::vector<std::unique_ptr<OverlayView>> overlays_;
+  bool created_ = false;
   Param* param(const std::string& name) const;
 };
 
@@ -236,10 +243,12 @@ class Host {
   PropertySet* clipDescriptor(const std::string& context, const std::string& clip);
   std::vector<ParamDescriptor> parameters(const std::string& context = kOfxImageEffectContextFilter) const;
 
-  // kOfxActionCreateInstance on a new instance of the described context; null,
-  // with the status, on failure (the instance is then discarded).
+  // kOfxActionCreateInstance on a new instance of the described context
+  // (describing it first when needed). On failure null, with the status, and
+  // the instance is discarded; with keepOnFailure the instance stays for
+  // inspection (created() is false and no destroy action is sent for it).
   EffectInstance* createInstance(const std::string& context = kOfxImageEffectContextFilter,
-                                 OfxStatus* status = nullptr);
+                                 OfxStatus* status = nullptr, bool keepOnFailure = false);
   OfxStatus destroyInstance(EffectInstance* instance);
 
   // Messages the plug-in posted through the message suite ("type: text").
