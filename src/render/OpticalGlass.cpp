@@ -60,6 +60,10 @@ struct Sums {
     float2 slopeMin{1e9f, 1e9f}, slopeMax{-1e9f, -1e9f};
 };
 
+// Plain comparisons: the library fmax/fmin are calls, not instructions.
+float maxf(float a, float b) { return a > b ? a : b; }
+float minf(float a, float b) { return a < b ? a : b; }
+
 float2 rot(const Optics& o, float2 v) {
     return {o.rotation.x * v.x - o.rotation.y * v.y, o.rotation.y * v.x + o.rotation.x * v.y};
 }
@@ -71,7 +75,7 @@ float4 lerp4(float4 a, float4 b, float t) { return a + t * (b - a); }
 // B-spline levels around a fractional level, blended linearly.
 float4 levelledSample(const Call& k, float2 position, float level) {
     const int top = k.o.levelCount;
-    const float L = std::fmin(static_cast<float>(top), level);
+    const float L = minf(static_cast<float>(top), level);
     const int l0 = static_cast<int>(std::floor(L));
     const float4 a = scatterLevel(k.source, k.pyramid, k.layout, k.o, l0, position);
     if (l0 >= top) return a;
@@ -86,12 +90,12 @@ float4 hazeColour(const Call& k) {
     const float2 gw = polish(k.w, sw, o);
     const float nMid = o.bands[k.bands / 2].index;
     const float Jw = dot(gw, gw);
-    const float Rw = std::sqrt(std::fmax(1.0f + (1.0f - nMid * nMid) * Jw, 0.0f));
-    const float2 uw = (nMid - Rw) / std::fmax(Jw * nMid + Rw, 1e-5f) * gw;
+    const float Rw = std::sqrt(maxf(1.0f + (1.0f - nMid * nMid) * Jw, 0.0f));
+    const float2 uw = (nMid - Rw) / maxf(Jw * nMid + Rw, 1e-5f) * gw;
     const float2 P = k.p + 0.95f * o.bend * rot(o, uw) / k.pixelScale;
     const float top = static_cast<float>(o.levelCount);
-    const float4 near = levelledSample(k, P, std::fmin(top, o.hazeFineLevel));
-    const float4 far = levelledSample(k, P, std::fmin(top, o.hazeWideLevel));
+    const float4 near = levelledSample(k, P, minf(top, o.hazeFineLevel));
+    const float4 far = levelledSample(k, P, minf(top, o.hazeWideLevel));
     return near + 0.28f * (far - near);
 }
 
@@ -131,7 +135,7 @@ float2 pupilPoint(const Optics& o, int k, int i, int F) {
     pt = {pt.x * ca - pt.y * sa, pt.x * sa + pt.y * ca};
     if (k > 0) {
         const int ring = (k + 1) / 2;
-        pt = pt * std::sqrt(std::fmax(0.0f, 1.0f - static_cast<float>(i) / (F * ring)));
+        pt = pt * std::sqrt(maxf(0.0f, 1.0f - static_cast<float>(i) / (F * ring)));
     }
     return pt;
 }
@@ -190,8 +194,8 @@ float4 refineBand(const Call& k, const BandRead* read, int j, float2 rimShift, f
     const float2 m = end - start;
     const float span = length(m);
     if (!(span > 1.0f) || !(std::fabs(curvature) > 0.04f * std::fabs(r.luma) + 0.02f)) return r.U;
-    const int s = static_cast<int>(std::fmin(std::trunc(0.4f * span) + 1.0f, static_cast<float>(k.refineCap)));
-    const float level = std::fmax(std::fmax(blurLevel(0.29f * span / s), rimLevel), r.level);
+    const int s = static_cast<int>(minf(std::trunc(0.4f * span) + 1.0f, static_cast<float>(k.refineCap)));
+    const float level = maxf(maxf(blurLevel(0.29f * span / s), rimLevel), r.level);
     const SpectralBand& band = k.o.bands[j];
     float4 sum{0, 0, 0, 0};
     for (int i = 0; i < s; ++i) {
@@ -205,7 +209,7 @@ float4 refineBand(const Call& k, const BandRead* read, int j, float2 rimShift, f
 float4 reflect(const Call& k, float4 f, float4 G, const BandRead& r, int j, float seamHaze) {
     const Optics& o = k.o;
     const SpectralBand& band = o.bands[j];
-    const float brightness = std::fmax(std::fmax(G.x, G.y), G.z) / std::fmax(G.w, 1e-8f);
+    const float brightness = maxf(maxf(G.x, G.y), G.z) / maxf(G.w, 1e-8f);
     float strength = o.reflection * (0.1f + 0.52f * smoothstep((brightness - 0.12f) / 1.18f) + seamHaze);
     float Y = o.stock != 0 ? r.fresnel : 0.0f;
     if (o.coatingKind != 0) {
@@ -215,8 +219,8 @@ float4 reflect(const Call& k, float4 f, float4 G, const BandRead& r, int j, floa
         const float Rc = clamp01(coatingOwn(o, lam, r.cosT, n));
         const float T = (1.0f - r.fresnel) * (1.0f - Rc);
         const float Rn = k.normalCoating[j];
-        strength = std::fmin(strength * std::fmin(std::sqrt(Rn / std::fmax(r0 * r0, 1e-6f)), 2.5f), 1.0f);
-        Y = clamp01(1.0f - T / std::fmax(1.0f - r0 * r0, 1e-6f));
+        strength = minf(strength * minf(std::sqrt(Rn / maxf(r0 * r0, 1e-6f)), 2.5f), 1.0f);
+        Y = clamp01(1.0f - T / maxf(1.0f - r0 * r0, 1e-6f));
     }
     return f + (Y + (1.0f - Y) * strength) * (G - f);
 }
@@ -236,15 +240,15 @@ void traceSample(const Call& k, float2 pt, int ring, RingCache& cache, SampleTra
     const float J = dot(g, g);
 
     const float rho2 = dot(pt, pt);
-    const float N = std::fmin(3.0f * o.bend, 1.0f) * 0.024f * o.softness * o.softness;
+    const float N = minf(3.0f * o.bend, 1.0f) * 0.024f * o.softness * o.softness;
     const float2 Apx = rot(o, aberration(k, pt, N)) / k.pixelScale;
     const float2 Lpx = 0.03f * o.axial * rot(o, pt) / k.pixelScale;
 
     const float spread = k.pixelSize * std::sqrt(static_cast<float>(k.pupils));
     const float O = 1.475f * N / spread;
-    const float a1 = std::sqrt(std::fmax(O * O - 0.25f, 0.0f));
-    const float a2 = std::sqrt(std::fmax(2.89f * O * O - 0.25f, 0.0f));
-    const float fR = a2 > 0.0f ? std::fmax(blurLevel(a2), rimLevel) : rimLevel;
+    const float a1 = std::sqrt(maxf(O * O - 0.25f, 0.0f));
+    const float a2 = std::sqrt(maxf(2.89f * O * O - 0.25f, 0.0f));
+    const float fR = a2 > 0.0f ? maxf(blurLevel(a2), rimLevel) : rimLevel;
     if (cache.ring != ring) {
         const float H = a1 * spread / 0.59f + 0.084f * std::fabs(o.coma) * std::sqrt(rho2 * k.h2) +
                         0.073f * o.spherical * rho2 + 0.035f * std::fabs(o.curvature) * k.h2;
@@ -265,15 +269,15 @@ void traceSample(const Call& k, float2 pt, int ring, RingCache& cache, SampleTra
     for (int j = 0; j < k.bands; ++j) {
         const SpectralBand& band = o.bands[j];
         const float n = band.index;
-        const float R = std::sqrt(std::fmax(1.0f + (1.0f - n * n) * J, 0.0f));
+        const float R = std::sqrt(maxf(1.0f + (1.0f - n * n) * J, 0.0f));
         const float rs = (n - R) / (n + R), rp = (1.0f - n * R) / (1.0f + n * R);
         BandRead& r = read[j];
         r.fresnel = 0.5f * (rs * rs + rp * rp);
         r.cosT = R / std::sqrt(J + 1.0f);
-        const float2 u = (n - R) / std::fmax(J * n + R, 1e-5f) * g;
+        const float2 u = (n - R) / maxf(J * n + R, 1e-5f) * g;
         r.P = k.p + 0.95f * o.bend * rot(o, u) / k.pixelScale + Apx + band.t * Lpx;
         r.level = cache.level[j];
-        r.U = plateSample(k.source, k.pyramid, k.layout, o, r.P + band.t * rim.shift, std::fmax(rimLevel, r.level),
+        r.U = plateSample(k.source, k.pyramid, k.layout, o, r.P + band.t * rim.shift, maxf(rimLevel, r.level),
                           band, k.axisA, k.axisB, rimLevel);
         r.luma = luma(r.U);
     }
@@ -315,12 +319,12 @@ void accumulate(const Call& k, const SampleTrace& s, bool traced, Sums& sums) {
     }
     if (traced) {
         const float y = luma(sample);
-        sums.lumaMin = std::fmin(sums.lumaMin, y);
-        sums.lumaMax = std::fmax(sums.lumaMax, y);
+        sums.lumaMin = minf(sums.lumaMin, y);
+        sums.lumaMax = maxf(sums.lumaMax, y);
         sums.lumaSum += y;
         ++sums.lumaCount;
-        sums.slopeMin = {std::fmin(sums.slopeMin.x, s.slope.x), std::fmin(sums.slopeMin.y, s.slope.y)};
-        sums.slopeMax = {std::fmax(sums.slopeMax.x, s.slope.x), std::fmax(sums.slopeMax.y, s.slope.y)};
+        sums.slopeMin = {minf(sums.slopeMin.x, s.slope.x), minf(sums.slopeMin.y, s.slope.y)};
+        sums.slopeMax = {maxf(sums.slopeMax.x, s.slope.x), maxf(sums.slopeMax.y, s.slope.y)};
     }
     sums.coverage += s.e;
 }
@@ -329,7 +333,7 @@ void accumulate(const Call& k, const SampleTrace& s, bool traced, Sums& sums) {
 // rotated passes.
 int passCount(const Call& k, const Sums& sums) {
     if (k.coverageView || k.o.quality == 0) return 1;
-    const float slopeRange = std::fmax(sums.slopeMax.x - sums.slopeMin.x, sums.slopeMax.y - sums.slopeMin.y);
+    const float slopeRange = maxf(sums.slopeMax.x - sums.slopeMin.x, sums.slopeMax.y - sums.slopeMin.y);
     const float lumaRange = sums.lumaMax - sums.lumaMin;
     const float lumaFloor = std::fabs(sums.lumaSum) * 0.05f / static_cast<float>(sums.lumaCount > 1 ? sums.lumaCount : 1) + 0.03f;
     if (slopeRange > 0.15f && lumaRange > lumaFloor) return k.o.seamHigh ? 4 : 2;
@@ -345,10 +349,10 @@ float4 resolve(const Call& k, const Sums& sums, int F) {
     if (!(sums.coverage > 0.0f) || !(T > 0.0f)) return k.l;
     const float Sa = sums.alpha.x + sums.alpha.y + sums.alpha.z;
     const float alpha = Sa / (3.0f * T);
-    const float floor = std::fmax(Sa / 6.0f, 1e-8f);
-    return {alpha * sums.colour.x / std::fmax(floor, sums.alpha.x),
-            alpha * sums.colour.y / std::fmax(floor, sums.alpha.y),
-            alpha * sums.colour.z / std::fmax(floor, sums.alpha.z), alpha};
+    const float floor = maxf(Sa / 6.0f, 1e-8f);
+    return {alpha * sums.colour.x / maxf(floor, sums.alpha.x),
+            alpha * sums.colour.y / maxf(floor, sums.alpha.y),
+            alpha * sums.colour.z / maxf(floor, sums.alpha.z), alpha};
 }
 
 } // namespace
