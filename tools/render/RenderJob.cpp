@@ -81,6 +81,8 @@ void applyPushButton(EffectInstance& fx, const std::vector<ParamDescriptor>& par
     check(fx.instanceChanged(button, time), kExitRender, "applying " + choice + " '" + p->options[index] + "'");
 }
 
+} // namespace
+
 void applySettings(EffectInstance& fx, const std::vector<ParamDescriptor>& params, const Options& o, double time) {
     fx.setCurrentTime(time);
     if (!o.preset.empty()) applyPushButton(fx, params, "shot", "applyShot", o.preset, time);
@@ -97,6 +99,8 @@ void applySettings(EffectInstance& fx, const std::vector<ParamDescriptor>& param
         check(fx.setValue(s.name, s.values), kExitUsage, "setting " + s.name);
     }
 }
+
+namespace {
 
 void printPresets(const std::vector<ParamDescriptor>& params) {
     for (const char* name : {"shot", "recipe"}) {

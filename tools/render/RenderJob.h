@@ -47,3 +47,17 @@ struct Options {
 void runJob(const Options& options);
 
 } // namespace vitrel::tool
+
+namespace vitrel::standalone {
+class EffectInstance;
+struct ParamDescriptor;
+}
+
+namespace vitrel::tool {
+
+// Presets, recipes, --quality and --set, in that order, through the
+// plug-in's own push buttons and parameters. Throws ToolError.
+void applySettings(standalone::EffectInstance& fx, const std::vector<standalone::ParamDescriptor>& params,
+                   const Options& options, double time);
+
+} // namespace vitrel::tool
