@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "optics/Shapes.h"
@@ -19,6 +20,28 @@ constexpr int kTransparent = 2;
 float blurLevel(float sigma) { return 0.5f * std::log2(1.0f + 4.0f * sigma * sigma); }
 
 float4 premultiplied(float4 c) { return {c.x * c.w, c.y * c.w, c.z * c.w, c.w}; }
+
+// floor(v) limited to +-1e9, NaN giving -1e9, so that the conversion to int
+// is always defined; such far positions read by the boundary rule anyway.
+float indexFloor(float v) {
+    const float limit = 1.0e9f;
+    return std::floor(v > -limit ? (v < limit ? v : limit) : -limit);
+}
+
+// Four-lane vector for the hot 16-tap loop; float4 is four packed floats.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes lanes(const float4& t) {
+    Lanes v;
+    std::memcpy(&v, &t, sizeof v);
+    return v;
+}
+
+float4 fromLanes(Lanes v) {
+    float4 t;
+    std::memcpy(&t, &v, sizeof t);
+    return t;
+}
 
 // A source pixel by absolute pixel index, premultiplied; zero outside the
 // source bounds.
@@ -71,10 +94,11 @@ float2 levelCoordinates(const Layout& layout, const Optics& optics, int level, f
             s * (position.y - static_cast<float>(layout.frameY) + 0.5f) - 0.5f};
 }
 
-float4 bilinear(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
-    const float4 bottom = a + (b - a) * fx;
-    const float4 top = c + (d - c) * fx;
-    return bottom + (top - bottom) * fy;
+inline float4 bilinear(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
+    const Lanes la = lanes(a), lb = lanes(b), lc = lanes(c), ld = lanes(d);
+    const Lanes bottom = la + (lb - la) * fx;
+    const Lanes top = lc + (ld - lc) * fx;
+    return fromLanes(bottom + (top - bottom) * fy);
 }
 
 // Bilinear read of the full-resolution frame; the four pixels are read
@@ -115,11 +139,8 @@ float4 storedBilinear(const float4* pyramid, const Optics& optics, int level, fl
         const float4* row = texels + static_cast<int>(fx0) + static_cast<std::ptrdiff_t>(fy0) * e.width;
         return bilinear(row[0], row[1], row[e.width], row[e.width + 1], fx, fy);
     }
-    // Far outside positions are clamped before the integer conversion; every
-    // such index is outside the level and remapped by the boundary rule.
-    const float limit = 1.0e9f;
-    const int x0 = static_cast<int>(clampf(fx0, -limit, limit));
-    const int y0 = static_cast<int>(clampf(fy0, -limit, limit));
+    const int x0 = static_cast<int>(indexFloor(u.x));
+    const int y0 = static_cast<int>(indexFloor(u.y));
     const int xa = boundaryIndex(x0, e.width, optics.boundary);
     const int xb = boundaryIndex(x0 + 1, e.width, optics.boundary);
     const int ya = boundaryIndex(y0, e.height, optics.boundary);
@@ -318,10 +339,9 @@ float4 sample(const float4* source, const Layout& layout, const Optics& optics, 
     const float x = foldAxis(position.x, layout.frameX, layout.frameWidth, optics.boundary);
     const float y = foldAxis(position.y, layout.frameY, layout.frameHeight, optics.boundary);
     // Positions far outside only happen under "Transparent", where every tap
-    // reads zero; the clamp keeps the integer conversion defined.
-    const float limit = 1.0e9f;
-    const float fx0 = std::floor(clampf(x, -limit, limit));
-    const float fy0 = std::floor(clampf(y, -limit, limit));
+    // reads zero.
+    const float fx0 = indexFloor(x);
+    const float fy0 = indexFloor(y);
     const float fx = x - fx0;
     const float fy = y - fy0;
     const int x0 = static_cast<int>(fx0);
@@ -363,28 +383,41 @@ float4 scatterLevel(const float4* source, const float4* pyramid, const Layout& l
                     int level, float2 position) {
     level = std::clamp(level, 0, optics.levelCount);
     const float2 u = levelCoordinates(layout, optics, level, position);
-    const float limit = 1.0e9f;
-    const float fx0 = std::floor(clampf(u.x, -limit, limit));
-    const float fy0 = std::floor(clampf(u.y, -limit, limit));
+    const float fx0 = indexFloor(u.x);
+    const float fy0 = indexFloor(u.y);
     float wx[4], wy[4];
     cubicWeights(u.x - fx0, wx);
     cubicWeights(u.y - fy0, wy);
     const int ix = static_cast<int>(fx0);
     const int iy = static_cast<int>(fy0);
 
-    float4 sum{0, 0, 0, 0};
-    if (level >= 1) {
-        const PyramidLevel& e = optics.levels[level - 1];
-        if (ix > 0 && iy > 0 && ix + 2 < e.width && iy + 2 < e.height) {
-            const float4* base = pyramid + e.offset + (ix - 1) + static_cast<std::ptrdiff_t>(iy - 1) * e.width;
-            for (int b = 0; b < 4; ++b) {
-                const float4* row = base + static_cast<std::ptrdiff_t>(b) * e.width;
-                const float4 r = wx[0] * row[0] + wx[1] * row[1] + wx[2] * row[2] + wx[3] * row[3];
-                sum += wy[b] * r;
-            }
-            return sum;
+    const LevelSize size = levelSize(layout, optics, level);
+    if (ix > 0 && iy > 0 && ix + 2 < size.width && iy + 2 < size.height) {
+        // Interior: the 4 x 4 taps straight from memory. The frame lies
+        // inside the source, so level 0 needs no bounds test either.
+        const float4* base;
+        std::ptrdiff_t stride;
+        if (level >= 1) {
+            const PyramidLevel& e = optics.levels[level - 1];
+            stride = e.width;
+            base = pyramid + e.offset + (ix - 1) + static_cast<std::ptrdiff_t>(iy - 1) * stride;
+        } else {
+            stride = layout.sourceStride;
+            base = source + (ix - 1 + layout.frameX - layout.sourceX) +
+                   static_cast<std::ptrdiff_t>(iy - 1 + layout.frameY - layout.sourceY) * stride;
         }
+        const bool premultiply = level == 0 && optics.sourceUnpremultiplied;
+        Lanes total = {0, 0, 0, 0};
+        for (int b = 0; b < 4; ++b) {
+            const float4* row = base + static_cast<std::ptrdiff_t>(b) * stride;
+            Lanes t[4];
+            for (int a = 0; a < 4; ++a) t[a] = lanes(premultiply ? premultiplied(row[a]) : row[a]);
+            const Lanes r = wx[0] * t[0] + wx[1] * t[1] + wx[2] * t[2] + wx[3] * t[3];
+            total += wy[b] * r;
+        }
+        return fromLanes(total);
     }
+    float4 sum{0, 0, 0, 0};
     for (int b = 0; b < 4; ++b) {
         float4 r{0, 0, 0, 0};
         for (int a = 0; a < 4; ++a) {
