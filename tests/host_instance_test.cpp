@@ -1,0 +1,207 @@
+// The effect instance through the standalone host: creation and its
+// failures, destruction, instance-changed with its HUD refresh and redraw
+// requests, and the HUD values and their per-time cache.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "host/Instance.h"
+#include "hud/Values.h"
+#include "overlay/HudCache.h"
+#include "support/HostFixture.h"
+
+namespace {
+
+using vitrel::hud::Values;
+using vitrel::host::Instance;
+using vitrel::standalone::EffectInstance;
+using vitrel::standalone::Host;
+using vitrel_test::HostFixture;
+using vitrel_test::gradientPicture;
+
+Instance* instanceOf(EffectInstance& effect) {
+  return static_cast<Instance*>(effect.properties().pointer(kOfxPropInstanceData));
+}
+
+Values publishedHud(Instance& in) {
+  std::lock_guard<std::mutex> lock(in.hudLock);
+  return in.hud;
+}
+
+std::size_t cachedTimes(Instance& in) {
+  std::lock_guard<std::mutex> lock(in.hudLock);
+  return in.hudByTime.size();
+}
+
+class InstanceTest : public HostFixture {
+ protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    fx().setSource(gradientPicture(16, 8));
+    in_ = instanceOf(fx());
+    ASSERT_NE(in_, nullptr);
+  }
+  Instance* in_ = nullptr;
+};
+
+TEST_F(InstanceTest, CreateRenderDestroy) {
+  EXPECT_EQ(fx().render(), kOfxStatOK);
+  EXPECT_EQ(fx().imagesOutstanding(), 0);
+
+  EffectInstance* other = host().createInstance();
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(instanceOf(*other), nullptr);
+  EXPECT_NE(instanceOf(*other), in_);
+  EXPECT_EQ(host().callAction(kOfxActionDestroyInstance, other->handle(), nullptr, nullptr), kOfxStatOK);
+  EXPECT_EQ(instanceOf(*other), nullptr);
+  EXPECT_EQ(host().destroyInstance(other), kOfxStatOK);  // a second destroy finds nothing to free
+}
+
+TEST_F(InstanceTest, CreationFetchesEveryHandleAndFailsCleanly) {
+  const int before = host().faults().count("paramGetHandle");
+  ASSERT_NE(host().createInstance(), nullptr);
+  EXPECT_EQ(host().faults().count("paramGetHandle") - before, 39 + 15);
+
+  struct Case {
+    const char* call;
+    int nth;
+  } cases[] = {{"clipGetHandle", 1}, {"clipGetHandle", 2}, {"getParamSet", 1},   {"paramGetHandle", 1},
+               {"paramGetHandle", 39}, {"paramGetHandle", 54}, {"propSetPointer", 1}};
+  for (const Case& c : cases) {
+    host().faults().clear();
+    host().faults().add({c.call, kOfxStatErrBadHandle, c.nth});
+    OfxStatus status = kOfxStatOK;
+    EXPECT_EQ(host().createInstance(kOfxImageEffectContextFilter, &status), nullptr) << c.call << c.nth;
+    EXPECT_EQ(status, kOfxStatErrBadHandle) << c.call << c.nth;  // the partial instance is freed (ASan)
+  }
+}
+
+TEST_F(InstanceTest, OtherParametersReplyDefaultAndRefreshTheHud) {
+  EXPECT_EQ(fx().instanceChanged("mix"), kOfxStatReplyDefault);
+  Values v = publishedHud(*in_);
+  EXPECT_TRUE(v.valid);
+  EXPECT_FALSE(v.edited);  // the defaults are the default preset
+  EXPECT_EQ(v.frame.x2, 16);
+  EXPECT_EQ(v.center.x, 8);
+
+  fx().setValue("bend", 1.5);
+  EXPECT_EQ(fx().instanceChanged("bend"), kOfxStatReplyDefault);
+  v = publishedHud(*in_);
+  EXPECT_DOUBLE_EQ(v.bend, 1.5);
+  EXPECT_TRUE(v.edited);
+
+  fx().setValue("bend", 0.84);
+  fx().setValue("shot", 200);
+  EXPECT_EQ(fx().instanceChanged("shot"), kOfxStatReplyDefault);
+  EXPECT_EQ(publishedHud(*in_).shot, 69);
+}
+
+// Stand-ins for open viewers; the host answers redraw requests for handles
+// it does not know with an error, which the instance ignores.
+std::uint32_t viewerA[4], viewerB[4];
+
+void openViewers(Instance& in) {
+  std::lock_guard<std::mutex> lock(in.hudLock);
+  in.interacts = {reinterpret_cast<OfxInteractHandle>(viewerA), reinterpret_cast<OfxInteractHandle>(viewerB)};
+}
+
+TEST_F(InstanceTest, ChangesAskEveryOpenOverlayToRedraw) {
+  openViewers(*in_);
+  const int before = host().faults().count("interactRedraw");
+  EXPECT_EQ(fx().instanceChanged("bend"), kOfxStatReplyDefault);
+  EXPECT_EQ(host().faults().count("interactRedraw") - before, 2);
+  std::lock_guard<std::mutex> lock(in_->hudLock);
+  in_->interacts.clear();
+}
+
+class WithoutInteractSuite : public InstanceTest {
+ protected:
+  void prepareHost(Host& host) override { host.faults().removeSuite(kOfxInteractSuite); }
+};
+
+TEST_F(WithoutInteractSuite, ChangesRefreshTheHudButRequestNoRedraw) {
+  openViewers(*in_);
+  fx().setValue("size", 2);
+  const int before = host().faults().count("interactRedraw");
+  EXPECT_EQ(fx().instanceChanged("size"), kOfxStatReplyDefault);
+  EXPECT_EQ(host().faults().count("interactRedraw"), before);
+  EXPECT_DOUBLE_EQ(publishedHud(*in_).size, 2);
+  std::lock_guard<std::mutex> lock(in_->hudLock);
+  in_->interacts.clear();
+}
+
+TEST_F(InstanceTest, PushButtonsAreHandled) {
+  EXPECT_EQ(fx().instanceChanged("applyShot"), kOfxStatOK);
+  EXPECT_TRUE(publishedHud(*in_).valid);
+  EXPECT_EQ(fx().instanceChanged("applyRecipe"), kOfxStatOK);
+  EXPECT_EQ(fx().openBrackets(), 0);
+}
+
+TEST_F(InstanceTest, FailedRefreshKeepsWhatTheHudShowed) {
+  fx().setValue("size", 2);
+  ASSERT_EQ(fx().instanceChanged("size"), kOfxStatReplyDefault);
+  fx().setValue("size", 0.5);
+  host().faults().add({"clipGetRegionOfDefinition", kOfxStatFailed, 1, true});
+  EXPECT_EQ(fx().instanceChanged("size"), kOfxStatReplyDefault);
+  EXPECT_DOUBLE_EQ(publishedHud(*in_).size, 2);
+}
+
+TEST_F(InstanceTest, HudPlacesCentresByTheDefaultRule) {
+  fx().setValue("glassX", 1.0);        // half a frame width right of the middle
+  fx().setValue("keepCenter", std::vector<double>{0.5, 0.6});  // not the default: absolute
+  ASSERT_EQ(fx().instanceChanged("glassX"), kOfxStatReplyDefault);
+  const Values v = publishedHud(*in_);
+  EXPECT_DOUBLE_EQ(v.center.x, 8 + 8);
+  EXPECT_DOUBLE_EQ(v.center.y, 4);
+  EXPECT_DOUBLE_EQ(v.keepCenter.x, 0.5);
+  EXPECT_DOUBLE_EQ(v.keepCenter.y, 0.6);
+  EXPECT_FALSE(v.animated);
+}
+
+TEST_F(InstanceTest, AnimatedHudIsCachedPerTime) {
+  fx().setKey("rotation", 0, 0);
+  fx().setKey("rotation", 10, 100);
+  ASSERT_EQ(fx().instanceChanged("rotation", 5), kOfxStatReplyDefault);
+  ASSERT_EQ(fx().instanceChanged("rotation", 10), kOfxStatReplyDefault);
+  EXPECT_EQ(cachedTimes(*in_), 2u);
+  bool stale = true;
+  EXPECT_DOUBLE_EQ(vitrel::host::shownHud(*in_, 5, stale).rotation, 50);
+  EXPECT_FALSE(stale);
+  EXPECT_DOUBLE_EQ(vitrel::host::shownHud(*in_, 7, stale).rotation, 100);  // the latest, for another time
+  EXPECT_TRUE(stale);
+
+  fx().deleteAllKeys("rotation");
+  ASSERT_EQ(fx().instanceChanged("rotation", 5), kOfxStatReplyDefault);
+  EXPECT_EQ(cachedTimes(*in_), 0u);  // the same values hold at every time
+  vitrel::host::shownHud(*in_, 7, stale);
+  EXPECT_FALSE(stale);
+}
+
+TEST(HudCache, KeepsTheGreatestTimesWhateverTheOrder) {
+  Instance in;
+  std::vector<double> times;
+  for (int i = 0; i < 100; ++i) times.push_back(i);
+  std::shuffle(times.begin(), times.end(), std::mt19937(7));
+  for (double t : times) {
+    Values v;
+    v.animated = true;
+    v.time = t;
+    vitrel::host::publishHud(in, v);
+  }
+  ASSERT_EQ(in.hudByTime.size(), 96u);
+  EXPECT_EQ(in.hudByTime.begin()->first, 4);
+  EXPECT_EQ(in.hudByTime.rbegin()->first, 99);
+  EXPECT_EQ(in.hud.time, times.back());
+
+  Values inserted;  // below every kept time: dropped as soon as it is stored
+  inserted.animated = true;
+  inserted.time = 1;
+  vitrel::host::publishHud(in, inserted);
+  EXPECT_EQ(in.hudByTime.count(1.0), 0u);
+  EXPECT_EQ(in.hudByTime.size(), 96u);
+}
+
+}  // namespace
