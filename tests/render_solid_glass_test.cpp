@@ -184,5 +184,35 @@ TEST(SolidGlass, FrontReflectionActsOnlyWithReflection) {
     EXPECT_GT(std::fabs(c.x - a.x) + std::fabs(c.y - a.y) + std::fabs(c.z - a.z), 1e-4f);
 }
 
+// Seam passes run only where the pupil rays of a pixel entered through
+// different faces, and never at "Draft": seam detail "High" (four passes
+// instead of two) changes exactly those pixels.
+int pixelsChangedBySeamDetail(int quality, int view) {
+    SolidScene a = vitrel_test::defaultScene(kWidth, kHeight, 8);
+    SolidScene b = vitrel_test::defaultScene(kWidth, kHeight, 8);
+    for (SolidScene* s : {&a, &b}) {
+        s->optics->quality = quality;
+        s->optics->view = view;
+    }
+    b.optics->seamHigh = 1;
+    vitrel_test::prepareScene(a, gradientSource());
+    vitrel_test::prepareScene(b, gradientSource());
+    int changed = 0;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            const float4 u = vitrel_test::renderPixel(a, x, y), v = vitrel_test::renderPixel(b, x, y);
+            if (u.x != v.x || u.y != v.y || u.z != v.z || u.w != v.w) ++changed;
+        }
+    return changed;
+}
+
+TEST(SolidGlass, SeamPassesRunOnlyAcrossFaceChanges) {
+    const int studio = pixelsChangedBySeamDetail(1, 0);
+    EXPECT_GT(studio, 0) << "of " << kWidth * kHeight / 4;
+    EXPECT_LT(studio, kWidth * kHeight / 4 / 10); // the facet seams, not the faces
+    EXPECT_EQ(pixelsChangedBySeamDetail(0, 0), 0);
+    EXPECT_EQ(pixelsChangedBySeamDetail(1, 1), 0);
+}
+
 } // namespace
 } // namespace vitrel
