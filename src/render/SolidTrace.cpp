@@ -44,9 +44,10 @@ float4 ripplePush(const Optics& optics, float4 point) {
     return scale3(vec3(0.044f * s1 - 0.014f * s2, 0.025f * s1 + 0.043f * s2, 0.0f), optics.ripple);
 }
 
-// Fresnel reflectance combined with the coating's own reflectance: the
-// coating replaces the bare-glass share r0sq of the reflection, so an
-// uncoated face at normal incidence keeps its Fresnel value.
+// Fresnel reflectance of a coated face: the coating's own reflectance takes
+// the place of the bare-glass share r0sq, so at normal incidence the face
+// reflects exactly the coating's share, and the Fresnel rise toward grazing
+// angles stays on top of it.
 float coated(const Optics& optics, float fresnel, float wavelength, float cosine, float index,
              float r0sq) {
     const float Rc = clamp01(coatingOwn(optics, wavelength, cosine, index));
