@@ -263,7 +263,9 @@ TEST(EntryBoundary, TurnsEveryExceptionIntoAStatus) {
 // ---------------------------------------------------------------------------
 // Regions of interest and clip preferences
 
-TEST_F(HostFixture, RegionOfInterestIsTheWholeSourceWhateverIsAsked) {
+class EntryActions : public HostFixture {};
+
+TEST_F(EntryActions, RegionOfInterestIsTheWholeSourceWhateverIsAsked) {
   fx().setSourceRegion({-8, 4, 120, 90});
   OfxRectD roi = {0, 0, 0, 0};
   ASSERT_EQ(fx().regionsOfInterest(3, {10, 10, 20, 20}, &roi), kOfxStatOK);
@@ -273,7 +275,7 @@ TEST_F(HostFixture, RegionOfInterestIsTheWholeSourceWhateverIsAsked) {
   EXPECT_EQ(roi.y2, 90);
 }
 
-TEST_F(HostFixture, RegionOfInterestReportsAFailedHostCall) {
+TEST_F(EntryActions, RegionOfInterestReportsAFailedHostCall) {
   OfxRectD roi;
   host().faults().add(Fault{"clipGetRegionOfDefinition", kOfxStatErrBadHandle, 1, false});
   EXPECT_EQ(fx().regionsOfInterest(0, {0, 0, 1, 1}, &roi), kOfxStatErrBadHandle);
@@ -281,7 +283,7 @@ TEST_F(HostFixture, RegionOfInterestReportsAFailedHostCall) {
   EXPECT_EQ(fx().regionsOfInterest(0, {0, 0, 1, 1}, &roi), kOfxStatErrUnknown);
 }
 
-TEST_F(HostFixture, ClipPreferencesOnlyDeclareFrameVarying) {
+TEST_F(EntryActions, ClipPreferencesOnlyDeclareFrameVarying) {
   PropertySet out;
   const int strings = host().faults().count("propSetString");
   const int doubles = host().faults().count("propSetDouble");
@@ -302,7 +304,7 @@ TEST_F(HostFixture, ClipPreferencesOnlyDeclareFrameVarying) {
 // Starts from settings under which the glass leaves the picture untouched:
 // a thin glass with no refraction, no edge effects, no coating, no
 // assembly and no aberrations.
-class Identity : public HostFixture {
+class Identity : public EntryActions {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
@@ -326,7 +328,7 @@ class Identity : public HostFixture {
   }
 };
 
-TEST_F(HostFixture, DefaultsAreNoIdentity) {
+TEST_F(EntryActions, DefaultsAreNoIdentity) {
   std::string clip = "untouched";
   EXPECT_EQ(fx().isIdentity(0, &clip), kOfxStatReplyDefault);
   EXPECT_EQ(clip, "untouched");
