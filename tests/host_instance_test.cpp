@@ -95,8 +95,11 @@ TEST_F(InstanceTest, OtherParametersReplyDefaultAndRefreshTheHud) {
 
   fx().setValue("bend", 0.84);
   fx().setValue("shot", 200);
+  fx().setValue("optic", 99);
   EXPECT_EQ(fx().instanceChanged("shot"), kOfxStatReplyDefault);
-  EXPECT_EQ(publishedHud(*in_).shot, 69);
+  v = publishedHud(*in_);
+  EXPECT_EQ(v.shot, 69);   // clamped to the table
+  EXPECT_EQ(v.optic, 99);  // as the host returns it
 }
 
 // Stand-ins for open viewers; the host answers redraw requests for handles
@@ -141,12 +144,17 @@ TEST_F(InstanceTest, PushButtonsAreHandled) {
 }
 
 TEST_F(InstanceTest, FailedRefreshKeepsWhatTheHudShowed) {
-  fx().setValue("size", 2);
-  ASSERT_EQ(fx().instanceChanged("size"), kOfxStatReplyDefault);
-  fx().setValue("size", 0.5);
+  fx().setKey("size", 0, 2);
+  fx().setKey("size", 10, 2);
+  ASSERT_EQ(fx().instanceChanged("size", 5), kOfxStatReplyDefault);
+  ASSERT_EQ(cachedTimes(*in_), 1u);
+  fx().setValue("bend", 0.5);
   host().faults().add({"clipGetRegionOfDefinition", kOfxStatFailed, 1, true});
-  EXPECT_EQ(fx().instanceChanged("size"), kOfxStatReplyDefault);
-  EXPECT_DOUBLE_EQ(publishedHud(*in_).size, 2);
+  EXPECT_EQ(fx().instanceChanged("bend", 6), kOfxStatReplyDefault);
+  const Values v = publishedHud(*in_);
+  EXPECT_EQ(v.time, 5);
+  EXPECT_DOUBLE_EQ(v.bend, 0.84f);
+  EXPECT_EQ(cachedTimes(*in_), 1u);
 }
 
 TEST_F(InstanceTest, HudPlacesCentresByTheDefaultRule) {
