@@ -75,8 +75,7 @@ std::vector<RimPoint> convexHull(std::vector<RimPoint>& points) {
     points.erase(std::unique(points.begin(), points.end(),
                              [](RimPoint a, RimPoint b) { return a.x == b.x && a.y == b.y; }),
                  points.end());
-    // A single point is its own hull; the closing point below would drop it.
-    if (points.size() < 2) return points;
+    if (points.empty()) return {};
     std::vector<RimPoint> hull;
     hull.reserve(2 * points.size());
     const auto push = [&hull](RimPoint q, size_t floor) {
