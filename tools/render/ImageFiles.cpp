@@ -115,6 +115,7 @@ void writeImage(const std::string& path, const RgbaImage& image, const std::stri
     const int nch = noAlpha ? 3 : 4;
     OIIO::ImageSpec spec(image.width, image.height, nch, outputFormatFor(ext, depth));
     if (nch == 4) spec.alpha_channel = 3;
+    if (ext == ".jpg" || ext == ".jpeg") spec.attribute("Compression", "jpeg:88");
 
     // EXR stores associated alpha; the integer formats we write store it
     // straight, so hand the writer straight values and say so.

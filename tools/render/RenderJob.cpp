@@ -2,6 +2,7 @@
 
 #include "Host.h"
 #include "TestChart.h"
+#include "render/ContactSheet.h"
 #include "render/FramePatterns.h"
 #include "render/ImageFiles.h"
 #include "render/ParamArgs.h"
@@ -208,6 +209,18 @@ void runJob(const Options& o) {
     }
     if (o.listPresets) {
         printPresets(params);
+        return;
+    }
+
+    if (o.contactSheet) {
+        if (o.output.empty()) throw ToolError(kExitUsage, "no output file given (-o NAME)");
+        RgbaImage sheet = renderContactSheet(host, o, loadInput(o, o.time.value_or(0.0)), o.columns);
+        try {
+            writeImage(o.output, sheet, o.depth);
+        } catch (const std::exception& e) {
+            throw ToolError(kExitOutput, e.what());
+        }
+        if (!o.quiet) std::fprintf(stderr, "wrote %s\n", o.output.c_str());
         return;
     }
 

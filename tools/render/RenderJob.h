@@ -41,6 +41,8 @@ struct Options {
     int bench = 0;
     std::string depth;                  // "", "8", "16", "half", "float"
     bool listParams = false, listPresets = false, quiet = false;
+    bool contactSheet = false;          // every shot preset in one labelled grid
+    int columns = 7;
 };
 
 // Throws ToolError.

@@ -18,6 +18,7 @@ const char* kExamples = R"(Examples:
   vitrel-render --scale 0.5 --window 0,0,480,270 -o tile.exr
   vitrel-render --bench 10 --threads 4 --quality Fine
   vitrel-render --list-params
+  vitrel-render --contact-sheet -o presets.jpg
 
 Exit codes: 0 done, 1 bad option or parameter, 2 unreadable input,
 3 plug-in bundle not loadable, 4 render failed, 5 output not writable.)";
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
     app.add_option("--bundle", o.bundle, "The TaviskVitrel.ofx.bundle folder to load; default the one built with this tool");
     app.add_flag("--list-params", o.listParams, "List every parameter the plug-in describes, with defaults and ranges");
     app.add_flag("--list-presets", o.listPresets, "List the shot presets and optical recipes");
+    auto* sheetOpt = app.add_flag("--contact-sheet", o.contactSheet,
+                                  "Render every shot preset on the picture (the chart at 320x180 unless --chart-size) "
+                                  "into one labelled grid");
+    app.add_option("--columns", o.columns, "Columns of the contact sheet; default 7")->needs(sheetOpt);
     app.add_flag("-q,--quiet", o.quiet, "No progress or per-frame summary on stderr");
 
     try {
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
             if (!parseWindow(window, &w)) throw ToolError(kExitUsage, "--window " + window + ": expected x1,y1,x2,y2 with x1 < x2 and y1 < y2");
             o.window = w;
         }
+        if (o.contactSheet && chartSize.empty()) o.chartWidth = 320, o.chartHeight = 180;
         if (!chartSize.empty() && !parseSize(chartSize, &o.chartWidth, &o.chartHeight))
             throw ToolError(kExitUsage, "--chart-size " + chartSize + ": expected WxH, e.g. 1920x1080");
         if (o.bench < 0) throw ToolError(kExitUsage, "--bench needs a count of at least 1");
