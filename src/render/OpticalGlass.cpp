@@ -225,30 +225,36 @@ float4 reflect(const Call& k, float4 f, float4 G, const BandRead& r, int j, floa
     return f + (Y + (1.0f - Y) * strength) * (G - f);
 }
 
-// Traces one pupil sample through every band.
-void traceSample(const Call& k, float2 pt, int ring, RingCache& cache, SampleTrace& out) {
-    const Optics& o = k.o;
-    const float2 q = k.w + k.C * pt;
-    const Surface S = glassSurface(q, o);
-    out.e = smoothstep((S.edge + k.D) / (2.0f * k.D)) * o.mix * (1.0f - k.c);
-    out.slope = S.slope;
-    if (k.coverageView || out.e <= 0.0f) return;
+// What one pupil sample's ray carries into every band.
+struct SampleRay {
+    RimShift rim;
+    float2 slope;     // polished facet slope
+    float J;          // its squared length
+    float2 Apx, Lpx;  // aberration offset and longitudinal colour step, pixels
+    float reflectionLevel;
+    float2 RP;        // reflection source position
+    float4 G0;        // reflection source when it is the same for every band
+    float seamHaze;
+};
 
-    const RimShift rim = surfaceRim(q, S, o);
-    const float rimLevel = rim.blurLevel;
-    const float2 g = polish(q, S, o);
-    const float J = dot(g, g);
+SampleRay traceRay(const Call& k, float2 q, const Surface& S, float2 pt, int ring, RingCache& cache) {
+    const Optics& o = k.o;
+    SampleRay r{};
+    r.rim = surfaceRim(q, S, o);
+    const float rimLevel = r.rim.blurLevel;
+    r.slope = polish(q, S, o);
+    r.J = dot(r.slope, r.slope);
 
     const float rho2 = dot(pt, pt);
     const float N = minf(3.0f * o.bend, 1.0f) * 0.024f * o.softness * o.softness;
-    const float2 Apx = rot(o, aberration(k, pt, N)) / k.pixelScale;
-    const float2 Lpx = 0.03f * o.axial * rot(o, pt) / k.pixelScale;
+    r.Apx = rot(o, aberration(k, pt, N)) / k.pixelScale;
+    r.Lpx = 0.03f * o.axial * rot(o, pt) / k.pixelScale;
 
     const float spread = k.pixelSize * std::sqrt(static_cast<float>(k.pupils));
     const float O = 1.475f * N / spread;
     const float a1 = std::sqrt(maxf(O * O - 0.25f, 0.0f));
     const float a2 = std::sqrt(maxf(2.89f * O * O - 0.25f, 0.0f));
-    const float fR = a2 > 0.0f ? maxf(blurLevel(a2), rimLevel) : rimLevel;
+    r.reflectionLevel = a2 > 0.0f ? maxf(blurLevel(a2), rimLevel) : rimLevel;
     if (cache.ring != ring) {
         const float H = a1 * spread / 0.59f + 0.084f * std::fabs(o.coma) * std::sqrt(rho2 * k.h2) +
                         0.073f * o.spherical * rho2 + 0.035f * std::fabs(o.curvature) * k.h2;
@@ -256,16 +262,20 @@ void traceSample(const Call& k, float2 pt, int ring, RingCache& cache, SampleTra
         cache.ring = ring;
     }
 
-    float2 RP{0, 0};
-    float4 G0{0, 0, 0, 0};
     if (k.reflectionOn) {
-        RP = k.p + 0.88f * o.bend * rot(o, g) / k.pixelScale +
-             o.bend * rot(o, {-0.29f * k.w.x, 0.1f * k.w.y}) / k.pixelScale + 1.7f * Apx;
-        if (o.axial == 0.0f) G0 = blurredSample(k.source, k.pyramid, k.layout, o, RP, fR, rimLevel);
+        r.RP = k.p + 0.88f * o.bend * rot(o, r.slope) / k.pixelScale +
+               o.bend * rot(o, {-0.29f * k.w.x, 0.1f * k.w.y}) / k.pixelScale + 1.7f * r.Apx;
+        if (o.axial == 0.0f)
+            r.G0 = blurredSample(k.source, k.pyramid, k.layout, o, r.RP, r.reflectionLevel, rimLevel);
     }
-    const float seamHaze = 0.21f * (1.0f - smoothstep(S.seam / (0.08f * o.softness + 0.12f)));
+    r.seamHaze = 0.21f * (1.0f - smoothstep(S.seam / (0.08f * o.softness + 0.12f)));
+    return r;
+}
 
-    BandRead read[kMaxBands];
+// Refraction of every band: where it lands and what it reads there.
+void readBands(const Call& k, const SampleRay& ray, const RingCache& cache, BandRead* read) {
+    const Optics& o = k.o;
+    const float J = ray.J;
     for (int j = 0; j < k.bands; ++j) {
         const SpectralBand& band = o.bands[j];
         const float n = band.index;
@@ -274,26 +284,44 @@ void traceSample(const Call& k, float2 pt, int ring, RingCache& cache, SampleTra
         BandRead& r = read[j];
         r.fresnel = 0.5f * (rs * rs + rp * rp);
         r.cosT = R / std::sqrt(J + 1.0f);
-        const float2 u = (n - R) / maxf(J * n + R, 1e-5f) * g;
-        r.P = k.p + 0.95f * o.bend * rot(o, u) / k.pixelScale + Apx + band.t * Lpx;
+        const float2 u = (n - R) / maxf(J * n + R, 1e-5f) * ray.slope;
+        r.P = k.p + 0.95f * o.bend * rot(o, u) / k.pixelScale + ray.Apx + band.t * ray.Lpx;
         r.level = cache.level[j];
-        r.U = plateSample(k.source, k.pyramid, k.layout, o, r.P + band.t * rim.shift, maxf(rimLevel, r.level),
-                          band, k.axisA, k.axisB, rimLevel);
+        r.U = plateSample(k.source, k.pyramid, k.layout, o, r.P + band.t * ray.rim.shift,
+                          maxf(ray.rim.blurLevel, r.level), band, k.axisA, k.axisB, ray.rim.blurLevel);
         r.luma = luma(r.U);
     }
+}
 
+// Seam refinement, haze and reflections, then the coverage blend.
+void finishBands(const Call& k, const SampleRay& ray, const BandRead* read, SampleTrace& out) {
+    const Optics& o = k.o;
+    const float rimLevel = ray.rim.blurLevel;
     for (int j = 0; j < k.bands; ++j) {
-        const SpectralBand& band = o.bands[j];
-        float4 f = k.refine ? refineBand(k, read, j, rim.shift, rimLevel) : read[j].U;
+        float4 f = k.refine ? refineBand(k, read, j, ray.rim.shift, rimLevel) : read[j].U;
         if (o.haze > 0.0f) f += 0.48f * o.haze * (k.haze - f);
         if (k.reflectionOn) {
-            const float4 G = o.axial != 0.0f
-                                 ? blurredSample(k.source, k.pyramid, k.layout, o, RP + 1.7f * band.t * Lpx, fR, rimLevel)
-                                 : G0;
-            f = reflect(k, f, G, read[j], j, seamHaze);
+            const float4 G = o.axial != 0.0f ? blurredSample(k.source, k.pyramid, k.layout, o,
+                                                             ray.RP + 1.7f * o.bands[j].t * ray.Lpx,
+                                                             ray.reflectionLevel, rimLevel)
+                                             : ray.G0;
+            f = reflect(k, f, G, read[j], j, ray.seamHaze);
         }
         out.band[j] = k.l + out.e * (f - k.l);
     }
+}
+
+// Traces one pupil sample through every band.
+void traceSample(const Call& k, float2 pt, int ring, RingCache& cache, SampleTrace& out) {
+    const float2 q = k.w + k.C * pt;
+    const Surface S = glassSurface(q, k.o);
+    out.e = smoothstep((S.edge + k.D) / (2.0f * k.D)) * k.o.mix * (1.0f - k.c);
+    out.slope = S.slope;
+    if (k.coverageView || out.e <= 0.0f) return;
+    const SampleRay ray = traceRay(k, q, S, pt, ring, cache);
+    BandRead read[kMaxBands];
+    readBands(k, ray, cache, read);
+    finishBands(k, ray, read, out);
 }
 
 // Adds one sample to the sums; traced tells whether its statistics count.
