@@ -41,12 +41,13 @@ const ShotPreset shotPresets[kShotPresetCount] = {
      1.1, 28, 0.72, 0.9, 0.18, 0.12, 0, 0,
      0.08, 0.1, 0.14, 0.06, 0.18, 0.02, 0.3, 0.05,
      0.22, 0.85, 0, 1, 6, 0, 1, 1},
-    // 3: the whole frame displaced without colour, with a coated ghost.
+    // 3: the whole frame displaced without colour, a mirrored ghost left
+    // behind.
     {"Achromat / Silver Shift",
      2, 6, 1, 1.5, 0, 45, 45,
-     1, 0, 0, 0.05, 0.04, 0.18, 0, 0,
+     1, 0, 0, 0.05, 0.04, 0.4, 0, 0,
      0, 0, 0.04, 0, 0, 0, 0, 0.02,
-     0.22, 0.85, 2, 1, 6, 0, 1, 1},
+     0.22, 0.85, 4, 1, 6, 0, 1, 1},
     // 4: twin prisms fold both sides of the frame in towards a clear centre.
     {"Achromat / Folded Portrait",
      2, 5, 1, 0.8, 90, 45, 45,
@@ -104,8 +105,8 @@ const ShotPreset shotPresets[kShotPresetCount] = {
     // 13: twin prisms bending opposite ways, so their fringes run in
     // opposite colour orders.
     {"Spectrum / Countercolor Twins",
-     1, 5, 9, 0.9, 180, 45, 45,
-     1.1, 90, 1.05, 0.72, 0.14, 0.18, 0, 0,
+     1, 5, 9, 1.6, 0, 45, 45,
+     1.1, 0, 0.8, 0.9, 0.14, 0.18, 0, 0,
      0.04, 0.06, 0.08, 0.03, -0.2, 0.02, 0.4, 0.05,
      0.22, 0.85, 0, 1, 6, 0, 1, 1},
     // 14: a low-dispersion wedge offsetting one side, crisp and colourless.
@@ -307,11 +308,11 @@ const ShotPreset shotPresets[kShotPresetCount] = {
      1.05, 90, 1.1, 0.3, 0.14, 0.16, 0, 0,
      0.03, 0.04, 0.06, 0.02, 0.03, 0.03, 0.2, 0.03,
      0.22, 0.85, 0, 1, 5, 0, 1, 1},
-    // 47: four vertical strips in quartz, their echoes tinted by a blue
+    // 47: four diagonal strips in quartz, their echoes tinted by a blue
     // dichroic coat.
     {"Repeater / Dichroic Echo",
      0, 13, 3, 0, 0, 45, 45,
-     1, 0, 0.9, 0.25, 0.12, 0.35, 0, 0,
+     1, 45, 0.9, 0.25, 0.12, 0.45, 0, 0,
      0.02, 0.04, 0.05, 0.02, 0.03, 0.03, 0.25, 0.03,
      0.22, 0.85, 6, 1, 4, 0, 1, 1},
     // 48: a ten-sided jewel in lead crystal, bright and reflective.
@@ -338,11 +339,12 @@ const ShotPreset shotPresets[kShotPresetCount] = {
      1, 180, 0.8, 0.3, 0.14, 0.4, 0, 0,
      0.03, 0.05, 0.07, 0.03, 0.04, 0.06, 0.3, 0.04,
      0.22, 0.85, 3, 1, 6, 0, 1, 1},
-    // 52: a thick, rounded block of ice, wavy and cloudy, close to the scene.
+    // 52: a large, thick, rounded block of ice, wavy and cloudy, close to
+    // the scene; ice bends weakly, so its faces are cut steep.
     {"Solid Glass / Ice Block",
      0, 7, 8, 0, 0, 45, 45,
-     1.2, 0, 0.5, 0.2, 0.3, 0.25, 0, 0,
-     0.04, 0.06, 0.1, 0.05, 0.02, 0.2, 0.45, 0.25,
+     1.3, 160, 1.1, 0.2, 0.3, 0.25, 0, 0,
+     0.04, 0.06, 0.1, 0.05, 0.02, 0.2, 0.45, 0.18,
      0.5, 0.6, 0, 1, 6, 0, 1, 1},
     // 53: a flake turned out of the image plane, drifting as it falls.
     {"Snowflake / Tumbling Flake",
@@ -404,10 +406,11 @@ const ShotPreset shotPresets[kShotPresetCount] = {
      0.85, 0, 0.8, 0.35, 0.12, 0.35, 0, 0,
      0.03, 0.04, 0.06, 0.03, 0.04, 0.02, 0.3, 0.03,
      0.22, 0.85, 0, 1, 6, 0, 1, 1.7},
-    // 63: a thick, nearly flat, coated sapphire plate set further back.
+    // 63: a thick, gently cut, coated sapphire plate lying across the foot
+    // of the frame, set further back.
     {"Solid Glass / Sapphire Slab",
      0, 7, 6, 0, 0, 45, 45,
-     1.1, -6, 0.45, 0.3, 0.16, 0.3, 0, 0,
+     1.4, -84, 0.6, 0.3, 0.16, 0.3, 0, 0,
      0.02, 0.03, 0.05, 0.02, 0.03, 0.02, 0.3, 0.03,
      0.42, 1.1, 2, 1, 6, 0, 1, 1},
     // 64: an octagonal diamond turned in all three axes.
