@@ -50,23 +50,35 @@ bool differsFromPreset(const Instance& in, double t, const ShotPreset& p) {
     int knob;
     double preset;
   } clamped[] = {
-      {kAssemblyPower, p.assemblyPower}, {kPlateAngle, p.plateAngle},   {kAnalyzer, p.analyzer},
-      {kCrossAngle, p.crossAngle},       {kSize, p.size},               {kRotation, p.rotation},
-      {kBend, p.bend},                   {kSpectrum, p.spectrum},       {kSoftness, p.softness},
-      {kReflection, p.reflection},       {kTilt, p.tilt},               {kDrift, p.drift},
-      {kThickness, p.thickness},         {kDistance, p.distance},       {kCoatingTone, p.coatingTone},
-      {kPitch, p.pitch},                 {kStretchX, p.stretchX},       {kStretchY, p.stretchY},
+      {kAssemblyPower, p.assemblyPower},
+      {kPlateAngle, p.plateAngle},
+      {kAnalyzer, p.analyzer},
+      {kCrossAngle, p.crossAngle},
+      {kSize, p.size},
+      {kRotation, p.rotation},
+      {kBend, p.bend},
+      {kSpectrum, p.spectrum},
+      {kSoftness, p.softness},
+      {kReflection, p.reflection},
+      {kTilt, p.tilt},
+      {kDrift, p.drift},
+      {kThickness, p.thickness},
+      {kDistance, p.distance},
+      {kCoatingTone, p.coatingTone},
+      {kPitch, p.pitch},
+      {kStretchX, p.stretchX},
+      {kStretchY, p.stretchY},
   };
   for (const auto& c : clamped)
     if (differs(valueAt(in, c.knob, t), presetKnob(c.knob, c.preset))) return true;
 
+  // The aberration and finish values of the table are compared as they stand.
   const struct {
     int knob;
     double preset;
   } plain[] = {
-      {kComa, p.coma},         {kAstigmatism, p.astigmatism}, {kSpherical, p.spherical},
-      {kCurvature, p.curvature}, {kAxial, p.axial},           {kRipple, p.ripple},
-      {kBevel, p.bevel},       {kHaze, p.haze},
+      {kComa, p.coma},   {kAstigmatism, p.astigmatism}, {kSpherical, p.spherical}, {kCurvature, p.curvature},
+      {kAxial, p.axial}, {kRipple, p.ripple},           {kBevel, p.bevel},         {kHaze, p.haze},
   };
   for (const auto& c : plain)
     if (differs(valueAt(in, c.knob, t), c.preset)) return true;
@@ -77,9 +89,9 @@ bool anyAnimated(const Instance& in) {
   const OfxParamHandle choices[] = {in.optic, in.cutSides, in.stock, in.coating, in.assembly, in.shot};
   for (OfxParamHandle param : choices)
     if (hasKeys(param)) return true;
-  const int shown[] = {kSize,       kRotation,  kTilt,      kBend,         kSpectrum,   kSoftness,
-                       kRadius,     kAspect,    kProtect,   kPlateAngle,   kAssemblyPower, kThickness,
-                       kDistance,   kCoatingTone, kReflection, kPitch,     kStretchX,   kStretchY};
+  const int shown[] = {kSize,        kRotation,   kTilt,      kBend,      kSpectrum,  kSoftness,
+                       kRadius,      kAspect,     kProtect,   kPlateAngle, kAssemblyPower, kThickness,
+                       kDistance,    kCoatingTone, kReflection, kPitch,    kStretchX,  kStretchY};
   for (int k : shown)
     if (hasKeys(in.knobs[k])) return true;
   return false;
