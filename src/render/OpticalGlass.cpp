@@ -75,7 +75,7 @@ float4 lerp4(float4 a, float4 b, float t) { return a + t * (b - a); }
 // B-spline levels around a fractional level, blended linearly.
 float4 levelledSample(const Call& k, float2 position, float level) {
     const int top = k.o.levelCount;
-    const float L = minf(static_cast<float>(top), level);
+    const float L = level > 0.0f ? minf(static_cast<float>(top), level) : 0.0f;
     const int l0 = static_cast<int>(std::floor(L));
     const float4 a = scatterLevel(k.source, k.pyramid, k.layout, k.o, l0, position);
     if (l0 >= top) return a;
