@@ -6,6 +6,7 @@
 #include "Suites.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace vitrel::standalone {
@@ -13,6 +14,16 @@ namespace vitrel::standalone {
 namespace {
 
 bool succeeded(OfxStatus status) { return status == kOfxStatOK || status == kOfxStatReplyDefault; }
+
+// The host the plug-in last received through setHost. Every host that opens
+// the (shared) module hands the plug-in its own OfxHost again before it
+// calls, so the plug-in never holds a host that has gone.
+std::atomic<HostState*> attached{nullptr};
+
+void attach(HostState& s) {
+  setActiveHost(&s);
+  if (attached.exchange(&s) != &s && s.plugin->setHost) s.plugin->setHost(&s.ofxHost);
+}
 
 std::unique_ptr<Effect> newEffect(HostState& host) {
   auto effect = std::make_unique<Effect>();
@@ -36,6 +47,8 @@ Host::~Host() {
     state_->liveImages.clear();
   }
   closeModule(state_->module);
+  HostState* self = state_.get();
+  attached.compare_exchange_strong(self, nullptr);
   if (activeHost() == state_.get()) setActiveHost(nullptr);
 }
 
@@ -62,7 +75,7 @@ OfxHost* Host::ofxHost() { return &state_->ofxHost; }
 OfxStatus Host::open() {
   HostState& s = *state_;
   if (s.plugin) {
-    setActiveHost(&s);
+    attach(s);
     return kOfxStatOK;
   }
   s.module = openModule(binaryPath(s.bundlePath));
@@ -79,8 +92,8 @@ OfxStatus Host::open() {
     return kOfxStatErrUnsupported;
   }
   s.plugin = plugin;
-  setActiveHost(&s);
-  if (plugin->setHost) plugin->setHost(&s.ofxHost);
+  attached = nullptr;  // a host that opens the module always attaches itself
+  attach(s);
   return kOfxStatOK;
 }
 

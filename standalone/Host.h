@@ -38,7 +38,9 @@ struct Interact;
 class Host;
 
 // Rows are observable through the abort entry, which the plug-in asks once
-// per row; slices are the completed calls of one multiThread request.
+// per row (rowsStarted counts every abort call of the render, so checks made
+// outside the rows can take it past rowsTotal: clamp when showing it);
+// slices are the completed slices of the render's multiThread calls.
 struct RenderProgress {
   int rowsStarted = 0;
   int rowsTotal = 0;

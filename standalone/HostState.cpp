@@ -3,6 +3,7 @@
 #include "Schemas.h"
 
 #include <algorithm>
+#include <set>
 #include <thread>
 
 namespace vitrel::standalone {
@@ -11,16 +12,37 @@ namespace {
 std::atomic<HostState*> active{nullptr};
 }
 
-ImageMemory* ImageMemory::from(OfxImageMemoryHandle handle) {
-  auto* memory = reinterpret_cast<ImageMemory*>(handle);
-  if (!memory || memory->tag != kTag) return nullptr;
-  return memory;
+std::mutex& mutexRegistryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::set<HostMutex*>& liveMutexes() {
+  static std::set<HostMutex*> live;
+  return live;
+}
+
+OfxMutexHandle HostMutex::create() {
+  auto* mutex = new HostMutex;
+  std::lock_guard<std::mutex> lock(mutexRegistryLock());
+  liveMutexes().insert(mutex);
+  return reinterpret_cast<OfxMutexHandle>(mutex);
 }
 
 HostMutex* HostMutex::from(OfxMutexHandle handle) {
   auto* mutex = reinterpret_cast<HostMutex*>(handle);
-  if (!mutex || mutex->tag != kTag) return nullptr;
-  return mutex;
+  std::lock_guard<std::mutex> lock(mutexRegistryLock());
+  return liveMutexes().count(mutex) ? mutex : nullptr;
+}
+
+bool HostMutex::destroy(OfxMutexHandle handle) {
+  auto* mutex = reinterpret_cast<HostMutex*>(handle);
+  {
+    std::lock_guard<std::mutex> lock(mutexRegistryLock());
+    if (!liveMutexes().erase(mutex)) return false;
+  }
+  delete mutex;
+  return true;
 }
 
 HostState::HostState() {

@@ -20,11 +20,8 @@
 namespace vitrel::standalone {
 
 struct ImageMemory {
-  static constexpr std::uint32_t kTag = 0x496d656d;
-  std::uint32_t tag = kTag;
   std::vector<std::uint8_t> bytes;
   int locks = 0;
-  static ImageMemory* from(OfxImageMemoryHandle handle);
 };
 
 struct LiveImage {
@@ -33,11 +30,12 @@ struct LiveImage {
   std::shared_ptr<ImageBuffer> buffer;  // kept alive while the plug-in holds the image
 };
 
+// Mutexes are looked up in a registry, so a destroyed one is refused.
 struct HostMutex {
-  static constexpr std::uint32_t kTag = 0x4d757478;
-  std::uint32_t tag = kTag;
   std::recursive_mutex mutex;
+  static OfxMutexHandle create();
   static HostMutex* from(OfxMutexHandle handle);
+  static bool destroy(OfxMutexHandle handle);
 };
 
 struct HostState {

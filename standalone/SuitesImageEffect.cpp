@@ -129,7 +129,8 @@ OfxStatus clipGetImage(OfxImageClipHandle handle, OfxTime, const OfxRectD*, OfxP
 OfxStatus clipReleaseImage(OfxPropertySetHandle imageHandle) {
   if (OfxStatus injected = useCall("clipReleaseImage")) return injected;
   HostState* host = activeHost();
-  PropertySet* image = PropertySet::from(imageHandle);
+  // Looked up by address only: a released image must not be touched again.
+  auto* image = reinterpret_cast<PropertySet*>(imageHandle);
   if (!host || !image) return kOfxStatErrBadHandle;
   LiveImage released;
   {
@@ -185,7 +186,7 @@ template <typename Call>
 OfxStatus onMemory(const char* member, OfxImageMemoryHandle handle, Call&& call) {
   if (OfxStatus injected = useCall(member)) return injected;
   HostState* host = activeHost();
-  ImageMemory* memory = ImageMemory::from(handle);
+  auto* memory = reinterpret_cast<ImageMemory*>(handle);  // by address: freed blocks stay untouched
   if (!host || !memory) return kOfxStatErrBadHandle;
   std::lock_guard<std::mutex> lock(host->memoryMutex);
   if (!host->imageMemory.count(memory)) return kOfxStatErrBadHandle;

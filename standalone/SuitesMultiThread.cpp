@@ -71,9 +71,9 @@ int multiThreadIsSpawnedThread() {
 OfxStatus mutexCreate(OfxMutexHandle* handle, int lockCount) {
   if (OfxStatus injected = useCall("mutexCreate")) return injected;
   if (!handle || lockCount < 0) return kOfxStatErrBadHandle;
-  auto* mutex = new HostMutex;
+  *handle = HostMutex::create();
+  HostMutex* mutex = HostMutex::from(*handle);
   for (int i = 0; i < lockCount; ++i) mutex->mutex.lock();
-  *handle = reinterpret_cast<OfxMutexHandle>(mutex);
   return kOfxStatOK;
 }
 
@@ -85,11 +85,8 @@ OfxStatus onMutex(const char* member, OfxMutexHandle handle, Call&& call) {
 }
 
 OfxStatus mutexDestroy(const OfxMutexHandle handle) {
-  return onMutex("mutexDestroy", handle, [](HostMutex& mutex) {
-    mutex.tag = 0;
-    delete &mutex;
-    return kOfxStatOK;
-  });
+  if (OfxStatus injected = useCall("mutexDestroy")) return injected;
+  return HostMutex::destroy(handle) ? kOfxStatOK : kOfxStatErrBadHandle;
 }
 
 OfxStatus mutexLock(const OfxMutexHandle handle) {
