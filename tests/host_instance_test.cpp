@@ -48,8 +48,16 @@ class InstanceTest : public HostFixture {
 };
 
 TEST_F(InstanceTest, CreateRenderDestroy) {
-  EXPECT_EQ(fx().render(), kOfxStatOK);
+  EXPECT_FALSE(publishedHud(*in_).valid);  // nothing read yet
+  fx().setValue("size", 1.5);
+  vitrel::standalone::RenderRequest request;
+  request.time = 3;
+  EXPECT_EQ(fx().render(request), kOfxStatOK);
   EXPECT_EQ(fx().imagesOutstanding(), 0);
+  const Values rendered = publishedHud(*in_);  // the viewer shows what was rendered
+  EXPECT_TRUE(rendered.valid);
+  EXPECT_EQ(rendered.time, 3);
+  EXPECT_DOUBLE_EQ(rendered.size, 1.5);
 
   EffectInstance* other = host().createInstance();
   ASSERT_NE(other, nullptr);
