@@ -25,8 +25,13 @@ typedef struct OfxMutex* OfxMutexHandle;
 typedef int OfxStatus;
 typedef double OfxTime; /* in frames */
 
+#ifdef __cplusplus
+constexpr int kOfxFlagInfiniteMax = INT_MAX;
+constexpr int kOfxFlagInfiniteMin = INT_MIN;
+#else
 #define kOfxFlagInfiniteMax INT_MAX
 #define kOfxFlagInfiniteMin INT_MIN
+#endif
 
 /* Rectangles are half-open: x1 <= x < x2, y1 <= y < y2. */
 typedef struct OfxPointI { int x, y; } OfxPointI;
