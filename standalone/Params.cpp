@@ -183,8 +183,9 @@ void Param::deleteAllKeys() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (keys_.empty()) return;
   // Deleting the animation leaves the value shown at the current time.
-  value_ = interpolate(owner_ ? owner_->currentTime() : 0);
-  if (!keys_.empty()) text_ = keyAtOrBefore(owner_ ? owner_->currentTime() : 0)->text;
+  double now = owner_ ? owner_->currentTime() : 0;
+  value_ = interpolate(now);
+  text_ = keyAtOrBefore(now)->text;
   keys_.clear();
 }
 

@@ -108,7 +108,6 @@ class Param {
   std::vector<double> value_;
   std::string text_;
   std::vector<ParamKey> keys_;
-  mutable std::string readBack_;  // storage for string reads
 
   std::vector<double> interpolate(double time) const;  // caller holds mutex_
   const ParamKey* keyAtOrBefore(double time) const;

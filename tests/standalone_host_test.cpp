@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -312,6 +313,31 @@ TEST_F(StandaloneHost, MultiThreadRunsEverySliceOnItsOwnThread) {
   EXPECT_EQ(cpus, 3u);
   host().faults().add(Fault{"multiThread", kOfxStatFailed});
   EXPECT_EQ(multiThreadSuite()->multiThread(slice, 2, &seen), kOfxStatFailed);
+}
+
+// Progress comes from the render's own threads: every abort check and every
+// finished slice of its multiThread calls, each render on its own output.
+TEST_F(StandaloneHost, RenderProgressCountsRowsAndSlices) {
+  fx().setSource(gradientPicture(16, 8));
+  std::mutex mutex;
+  int maxRows = 0, lastSlices = 0, slicesTotal = 0, total = 0;
+  RenderRequest request;
+  request.threads = 4;
+  request.progress = [&](const vitrel::standalone::RenderProgress& p) {
+    std::lock_guard<std::mutex> lock(mutex);
+    maxRows = std::max(maxRows, p.rowsStarted);
+    lastSlices = std::max(lastSlices, p.slicesDone);
+    slicesTotal = p.slicesTotal;
+    total = p.rowsTotal;
+  };
+  RgbaImage out;
+  ASSERT_EQ(fx().renderTo(request, out), kOfxStatOK);
+  EXPECT_EQ(total, 8);
+  EXPECT_GE(maxRows, 8);
+  EXPECT_EQ(slicesTotal, 4);
+  EXPECT_EQ(lastSlices, 4);
+  EXPECT_EQ(maxDifference(out, fx().output()), 0.0f);
+  EXPECT_EQ(out.width(), 16);
 }
 
 TEST_F(StandaloneHost, InteractRedrawsAreCountedAndForeignHandlesRefused) {
