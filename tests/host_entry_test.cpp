@@ -283,6 +283,17 @@ TEST_F(EntryActions, RegionOfInterestReportsAFailedHostCall) {
   EXPECT_EQ(fx().regionsOfInterest(0, {0, 0, 1, 1}, &roi), kOfxStatErrUnknown);
 }
 
+// An effect whose instance data the host lost is a bad handle, not a crash.
+TEST_F(EntryActions, EffectWithoutInstanceDataIsABadHandle) {
+  void* data = fx().properties().pointer(kOfxPropInstanceData);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(fx().properties().setPointer(kOfxPropInstanceData, 0, nullptr), kOfxStatOK);
+  OfxRectD roi;
+  EXPECT_EQ(fx().regionsOfInterest(0, {0, 0, 1, 1}, &roi), kOfxStatErrBadHandle);
+  EXPECT_EQ(fx().isIdentity(0), kOfxStatErrBadHandle);
+  ASSERT_EQ(fx().properties().setPointer(kOfxPropInstanceData, 0, data), kOfxStatOK);
+}
+
 TEST_F(EntryActions, ClipPreferencesOnlyDeclareFrameVarying) {
   PropertySet out;
   const int strings = host().faults().count("propSetString");
