@@ -25,7 +25,10 @@ float4 premultiplied(float4 c) { return {c.x * c.w, c.y * c.w, c.z * c.w, c.w}; 
 // is always defined; such far positions read by the boundary rule anyway.
 float indexFloor(float v) {
     const float limit = 1.0e9f;
-    return std::floor(v > -limit ? (v < limit ? v : limit) : -limit);
+    v = v > -limit ? (v < limit ? v : limit) : -limit;
+    // Truncation corrected downwards: exact, and cheaper than a libm call.
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i - (static_cast<float>(i) > v ? 1 : 0));
 }
 
 // Four-lane vector for the hot 16-tap loop; float4 is four packed floats.
@@ -108,8 +111,8 @@ float4 frameBilinear(const float4* source, const Layout& layout, const Optics& o
     const float y1 = static_cast<float>(layout.frameY + layout.frameHeight - 1);
     if (position.x >= static_cast<float>(layout.frameX) && position.x < x1 &&
         position.y >= static_cast<float>(layout.frameY) && position.y < y1) {
-        const float fx0 = std::floor(position.x);
-        const float fy0 = std::floor(position.y);
+        const float fx0 = indexFloor(position.x);
+        const float fy0 = indexFloor(position.y);
         const int x0 = static_cast<int>(fx0);
         const int y0 = static_cast<int>(fy0);
         const float4* row = source + (x0 - layout.sourceX) +
@@ -129,8 +132,8 @@ float4 frameBilinear(const float4* source, const Layout& layout, const Optics& o
 // Bilinear read of stored level k >= 1 at level coordinates u.
 float4 storedBilinear(const float4* pyramid, const Optics& optics, int level, float2 u) {
     const PyramidLevel& e = optics.levels[level - 1];
-    const float fx0 = std::floor(u.x);
-    const float fy0 = std::floor(u.y);
+    const float fx0 = indexFloor(u.x);
+    const float fy0 = indexFloor(u.y);
     const float fx = u.x - fx0;
     const float fy = u.y - fy0;
     const float4* texels = pyramid + e.offset;
@@ -139,8 +142,8 @@ float4 storedBilinear(const float4* pyramid, const Optics& optics, int level, fl
         const float4* row = texels + static_cast<int>(fx0) + static_cast<std::ptrdiff_t>(fy0) * e.width;
         return bilinear(row[0], row[1], row[e.width], row[e.width + 1], fx, fy);
     }
-    const int x0 = static_cast<int>(indexFloor(u.x));
-    const int y0 = static_cast<int>(indexFloor(u.y));
+    const int x0 = static_cast<int>(fx0);
+    const int y0 = static_cast<int>(fy0);
     const int xa = boundaryIndex(x0, e.width, optics.boundary);
     const int xb = boundaryIndex(x0 + 1, e.width, optics.boundary);
     const int ya = boundaryIndex(y0, e.height, optics.boundary);
@@ -179,14 +182,29 @@ float foldAxis(float position, int origin, int n, int boundary) {
     return r + static_cast<float>(origin);
 }
 
+// Cubic B-spline weights of the taps i - 1 .. i + 2, times 6; the caller
+// divides the 4 x 4 sum by 36 once.
 void cubicWeights(float f, float w[4]) {
     const float f2 = f * f;
     const float f3 = f2 * f;
     const float g = 1.0f - f;
-    w[0] = g * g * g / 6.0f;
-    w[1] = (3.0f * f3 - 6.0f * f2 + 4.0f) / 6.0f;
-    w[2] = (-3.0f * f3 + 3.0f * f2 + 3.0f * f + 1.0f) / 6.0f;
-    w[3] = f3 / 6.0f;
+    w[0] = g * g * g;
+    w[1] = 3.0f * f3 - 6.0f * f2 + 4.0f;
+    w[2] = -3.0f * f3 + 3.0f * f2 + 3.0f * f + 1.0f;
+    w[3] = f3;
+}
+
+// Weighted sum of 4 x 4 taps read straight from memory.
+template <bool Premultiply>
+Lanes cubicTaps(const float4* base, std::ptrdiff_t stride, const float wx[4], const float wy[4]) {
+    Lanes total = {0, 0, 0, 0};
+    for (int b = 0; b < 4; ++b) {
+        const float4* row = base + static_cast<std::ptrdiff_t>(b) * stride;
+        Lanes t[4];
+        for (int a = 0; a < 4; ++a) t[a] = lanes(Premultiply ? premultiplied(row[a]) : row[a]);
+        total += wy[b] * (wx[0] * t[0] + wx[1] * t[1] + wx[2] * t[2] + wx[3] * t[3]);
+    }
+    return total;
 }
 
 // The largest blur level the settings can ask of the pyramid; 0 or below
@@ -406,16 +424,9 @@ float4 scatterLevel(const float4* source, const float4* pyramid, const Layout& l
             base = source + (ix - 1 + layout.frameX - layout.sourceX) +
                    static_cast<std::ptrdiff_t>(iy - 1 + layout.frameY - layout.sourceY) * stride;
         }
-        const bool premultiply = level == 0 && optics.sourceUnpremultiplied;
-        Lanes total = {0, 0, 0, 0};
-        for (int b = 0; b < 4; ++b) {
-            const float4* row = base + static_cast<std::ptrdiff_t>(b) * stride;
-            Lanes t[4];
-            for (int a = 0; a < 4; ++a) t[a] = lanes(premultiply ? premultiplied(row[a]) : row[a]);
-            const Lanes r = wx[0] * t[0] + wx[1] * t[1] + wx[2] * t[2] + wx[3] * t[3];
-            total += wy[b] * r;
-        }
-        return fromLanes(total);
+        const Lanes total = level == 0 && optics.sourceUnpremultiplied ? cubicTaps<true>(base, stride, wx, wy)
+                                                                       : cubicTaps<false>(base, stride, wx, wy);
+        return fromLanes(total * (1.0f / 36.0f));
     }
     float4 sum{0, 0, 0, 0};
     for (int b = 0; b < 4; ++b) {
@@ -425,7 +436,7 @@ float4 scatterLevel(const float4* source, const float4* pyramid, const Layout& l
         }
         sum += wy[b] * r;
     }
-    return sum;
+    return sum * (1.0f / 36.0f);
 }
 
 } // namespace vitrel
