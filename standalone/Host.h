@@ -104,6 +104,7 @@ class OverlayView {
   Effect& effect_;
   std::unique_ptr<Interact> interact_;
   ViewerState viewer_;
+  bool bare_ = false;  // made without the plug-in: closing sends nothing
   OfxStatus pen(const char* action, double x, double y, double time, double pressure);
   OfxStatus key(const char* action, int keySym, const std::string& keyString, double time);
   PropertySet commonArgs(double time) const;
@@ -190,6 +191,10 @@ class EffectInstance {
   // an interact instance. Null, with the status, when the plug-in has no
   // overlay or refuses.
   OverlayView* openOverlay(OfxStatus* status = nullptr);
+  // An interact instance the host knows (its redraw requests are counted)
+  // that the plug-in never saw created: no overlay action is sent for it.
+  // For tests that hand its handle to the plug-in themselves.
+  OverlayView* openBareInteract();
   OfxStatus closeOverlay(OverlayView* overlay);
   int redrawRequests() const;  // over every overlay of this instance, open or closed
 

@@ -148,10 +148,17 @@ OverlayView* EffectInstance::openOverlay(OfxStatus* status) {
   return overlays_.back().get();
 }
 
+OverlayView* EffectInstance::openBareInteract() {
+  auto view = std::unique_ptr<OverlayView>(new OverlayView(host_, *effect_));
+  view->bare_ = true;
+  overlays_.push_back(std::move(view));
+  return overlays_.back().get();
+}
+
 OfxStatus EffectInstance::closeOverlay(OverlayView* overlay) {
   for (auto it = overlays_.begin(); it != overlays_.end(); ++it) {
     if (it->get() != overlay) continue;
-    OfxStatus status = overlay->action(kOfxActionDestroyInstance, nullptr);
+    OfxStatus status = overlay->bare_ ? kOfxStatOK : overlay->action(kOfxActionDestroyInstance, nullptr);
     overlays_.erase(it);
     return status;
   }

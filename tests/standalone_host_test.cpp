@@ -343,7 +343,20 @@ TEST_F(StandaloneHost, RenderProgressCountsRowsAndSlices) {
 TEST_F(StandaloneHost, InteractRedrawsAreCountedAndForeignHandlesRefused) {
   int notAnInteract = 0;
   EXPECT_EQ(interactSuite()->interactRedraw(reinterpret_cast<OfxInteractHandle>(&notAnInteract)), kOfxStatErrBadHandle);
-  EXPECT_EQ(host().faults().count("interactRedraw"), 1);
+  auto* viewer = fx().openBareInteract();
+  ASSERT_EQ(interactSuite()->interactRedraw(viewer->handle()), kOfxStatOK);
+  ASSERT_EQ(interactSuite()->interactRedraw(viewer->handle()), kOfxStatOK);
+  OfxPropertySetHandle props = nullptr;
+  ASSERT_EQ(interactSuite()->interactGetPropertySet(viewer->handle(), &props), kOfxStatOK);
+  void* effect = nullptr;
+  ASSERT_EQ(propertySuite()->propGetPointer(props, kOfxPropEffectInstance, 0, &effect), kOfxStatOK);
+  EXPECT_EQ(effect, static_cast<void*>(fx().handle()));
+  EXPECT_EQ(viewer->redrawRequests(), 2);
+  EXPECT_EQ(fx().redrawRequests(), 2);
+  EXPECT_EQ(host().faults().count("interactRedraw"), 3);
+  OfxInteractHandle gone = viewer->handle();
+  ASSERT_EQ(fx().closeOverlay(viewer), kOfxStatOK);
+  EXPECT_EQ(interactSuite()->interactRedraw(gone), kOfxStatErrBadHandle);
 }
 
 }  // namespace
