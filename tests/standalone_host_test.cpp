@@ -359,5 +359,61 @@ TEST_F(StandaloneHost, InteractRedrawsAreCountedAndForeignHandlesRefused) {
   EXPECT_EQ(interactSuite()->interactRedraw(gone), kOfxStatErrBadHandle);
 }
 
+// A stand-in overlay entry: records what a viewer sends it.
+struct OverlayCall {
+  std::string action;
+  bool isDescriptor = false;
+  std::vector<double> pen;
+  int key = 0;
+  void* effect = nullptr;
+};
+std::vector<OverlayCall> overlayCalls;
+
+OfxStatus recordingOverlay(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle) {
+  OverlayCall call;
+  call.action = action;
+  OfxPropertySetHandle own = nullptr;
+  interactSuite()->interactGetPropertySet(static_cast<OfxInteractHandle>(const_cast<void*>(handle)), &own);
+  call.isDescriptor = !PropertySet::from(own)->has(kOfxPropEffectInstance);
+  if (PropertySet* in = PropertySet::from(inArgs)) {
+    call.pen = in->numbers(kOfxInteractPropPenPosition);
+    call.key = in->integer(kOfxPropKeySym);
+    call.effect = in->pointer(kOfxPropEffectInstance);
+  }
+  overlayCalls.push_back(call);
+  if (call.action == kOfxInteractActionPenDown)
+    interactSuite()->interactRedraw(static_cast<OfxInteractHandle>(const_cast<void*>(handle)));
+  return kOfxStatOK;
+}
+
+// Opening a viewer describes the overlay once, then creates an instance;
+// each action carries the effect and its own arguments; closing destroys it.
+TEST_F(StandaloneHost, OverlaysAreDescribedOnceAndDrivenPerViewer) {
+  overlayCalls.clear();
+  fx().properties().setPointer(kOfxImageEffectPluginPropOverlayInteractV1, 0,
+                               reinterpret_cast<void*>(&recordingOverlay));
+  OfxStatus status = kOfxStatFailed;
+  auto* a = fx().openOverlay(&status);
+  ASSERT_EQ(status, kOfxStatOK);
+  auto* b = fx().openOverlay(&status);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(a->penDown(0.25, 0.75), kOfxStatOK);
+  ASSERT_EQ(b->keyDown(kOfxKey_Left), kOfxStatOK);
+  ASSERT_EQ(fx().closeOverlay(a), kOfxStatOK);
+
+  std::vector<std::string> actions;
+  for (const OverlayCall& c : overlayCalls) actions.push_back(c.action);
+  EXPECT_EQ(actions, (std::vector<std::string>{kOfxActionDescribe, kOfxActionCreateInstance, kOfxActionCreateInstance,
+                                               kOfxInteractActionPenDown, kOfxInteractActionKeyDown,
+                                               kOfxActionDestroyInstance}));
+  EXPECT_TRUE(overlayCalls[0].isDescriptor);
+  EXPECT_FALSE(overlayCalls[1].isDescriptor);
+  EXPECT_EQ(overlayCalls[3].pen, (std::vector<double>{0.25, 0.75}));
+  EXPECT_EQ(overlayCalls[3].effect, static_cast<void*>(fx().handle()));
+  EXPECT_EQ(overlayCalls[4].key, kOfxKey_Left);
+  EXPECT_EQ(fx().redrawRequests(), 1);
+  EXPECT_EQ(b->redrawRequests(), 0);
+}
+
 }  // namespace
 }  // namespace vitrel_test
