@@ -22,35 +22,60 @@ int heightOf(const OfxRectI& b) { return std::max(0, b.y2 - b.y1); }
 
 float quantise(float v, float top) { return std::round(std::clamp(v, 0.0f, 1.0f) * top); }
 
-void storeComponent(std::uint8_t* at, int bytes, const std::string& depth, float v) {
-  if (depth == kOfxBitDepthByte) {
-    *at = static_cast<std::uint8_t>(quantise(v, 255.0f));
-  } else if (depth == kOfxBitDepthShort) {
-    auto s = static_cast<std::uint16_t>(quantise(v, 65535.0f));
-    std::memcpy(at, &s, 2);
-  } else if (depth == kOfxBitDepthHalf) {
-    std::uint16_t h = halfFromFloat(v);
-    std::memcpy(at, &h, 2);
-  } else if (bytes == 4) {
-    std::memcpy(at, &v, 4);
+// Depths this host stores; any other depth string is stored as 32-bit float.
+enum class Store { Byte, Short, Half, Float };
+
+Store storeOf(const std::string& depth) {
+  if (depth == kOfxBitDepthByte) return Store::Byte;
+  if (depth == kOfxBitDepthShort) return Store::Short;
+  if (depth == kOfxBitDepthHalf) return Store::Half;
+  return Store::Float;
+}
+
+void storeComponent(std::uint8_t* at, Store store, float v) {
+  switch (store) {
+    case Store::Byte: *at = static_cast<std::uint8_t>(quantise(v, 255.0f)); return;
+    case Store::Short: {
+      auto s = static_cast<std::uint16_t>(quantise(v, 65535.0f));
+      std::memcpy(at, &s, 2);
+      return;
+    }
+    case Store::Half: {
+      std::uint16_t h = halfFromFloat(v);
+      std::memcpy(at, &h, 2);
+      return;
+    }
+    case Store::Float: std::memcpy(at, &v, 4); return;
   }
 }
 
-float loadComponent(const std::uint8_t* at, int bytes, const std::string& depth) {
-  if (depth == kOfxBitDepthByte) return *at / 255.0f;
-  if (depth == kOfxBitDepthShort) {
-    std::uint16_t s;
-    std::memcpy(&s, at, 2);
-    return s / 65535.0f;
+float loadComponent(const std::uint8_t* at, Store store) {
+  switch (store) {
+    case Store::Byte: return *at / 255.0f;
+    case Store::Short: {
+      std::uint16_t s;
+      std::memcpy(&s, at, 2);
+      return s / 65535.0f;
+    }
+    case Store::Half: {
+      std::uint16_t h;
+      std::memcpy(&h, at, 2);
+      return floatFromHalf(h);
+    }
+    case Store::Float: break;
   }
-  if (depth == kOfxBitDepthHalf) {
-    std::uint16_t h;
-    std::memcpy(&h, at, 2);
-    return floatFromHalf(h);
-  }
-  float v = 0;
-  if (bytes == 4) std::memcpy(&v, at, 4);
+  float v;
+  std::memcpy(&v, at, 4);
   return v;
+}
+
+// One pixel in the stored form: the alpha-only layout keeps alpha.
+void storePixel(std::uint8_t* at, Store store, int bytes, int count, const float* rgba) {
+  if (count == 1) {
+    storeComponent(at, store, rgba[3]);
+    return;
+  }
+  for (int c = 0; c < count; ++c) storeComponent(at + c * bytes, store, rgba[c]);
 }
 
 }  // namespace
@@ -120,42 +145,53 @@ void* ImageBuffer::data() {
 const void* ImageBuffer::data() const { return const_cast<ImageBuffer*>(this)->data(); }
 
 void ImageBuffer::fill(const float rgba[4]) {
-  RgbaImage solid(layout_.bounds, rgba[0], rgba[1], rgba[2], rgba[3]);
-  write(solid);
+  std::uint8_t pattern[16];
+  storePixel(pattern, storeOf(layout_.depth), bytesPerComponent(layout_.depth), componentCount(layout_.components), rgba);
+  const OfxRectI& b = layout_.bounds;
+  for (int y = b.y1; y < b.y2; ++y)
+    for (int x = b.x1; x < b.x2; ++x) std::memcpy(pixel(x, y), pattern, static_cast<std::size_t>(pixelBytes_));
+}
+
+bool ImageBuffer::isFloatRgba() const {
+  return storeOf(layout_.depth) == Store::Float && componentCount(layout_.components) == 4;
 }
 
 void ImageBuffer::write(const RgbaImage& picture) {
   const OfxRectI& b = layout_.bounds;
+  int x1 = std::max(b.x1, picture.bounds.x1), x2 = std::min(b.x2, picture.bounds.x2);
+  int y1 = std::max(b.y1, picture.bounds.y1), y2 = std::min(b.y2, picture.bounds.y2);
+  if (x1 >= x2 || y1 >= y2) return;
+  Store store = storeOf(layout_.depth);
   int bytes = bytesPerComponent(layout_.depth);
   int count = componentCount(layout_.components);
-  for (int y = b.y1; y < b.y2; ++y) {
-    for (int x = b.x1; x < b.x2; ++x) {
-      if (!picture.contains(x, y)) continue;
-      const float* src = picture.at(x, y);
-      std::uint8_t* dst = pixel(x, y);
-      if (count == 1) {
-        storeComponent(dst, bytes, layout_.depth, src[3]);
-        continue;
-      }
-      for (int c = 0; c < count; ++c) storeComponent(dst + c * bytes, bytes, layout_.depth, src[c]);
+  for (int y = y1; y < y2; ++y) {
+    if (isFloatRgba()) {
+      std::memcpy(pixel(x1, y), picture.at(x1, y), static_cast<std::size_t>(x2 - x1) * 16);
+      continue;
     }
+    for (int x = x1; x < x2; ++x) storePixel(pixel(x, y), store, bytes, count, picture.at(x, y));
   }
 }
 
 RgbaImage ImageBuffer::read() const {
   const OfxRectI& b = layout_.bounds;
   RgbaImage out(b);
+  Store store = storeOf(layout_.depth);
   int bytes = bytesPerComponent(layout_.depth);
   int count = componentCount(layout_.components);
   for (int y = b.y1; y < b.y2; ++y) {
+    if (isFloatRgba()) {
+      if (b.x1 < b.x2) std::memcpy(out.at(b.x1, y), pixel(b.x1, y), static_cast<std::size_t>(b.x2 - b.x1) * 16);
+      continue;
+    }
     for (int x = b.x1; x < b.x2; ++x) {
       const std::uint8_t* src = pixel(x, y);
       float* dst = out.at(x, y);
       if (count == 1) {
-        dst[3] = loadComponent(src, bytes, layout_.depth);
+        dst[3] = loadComponent(src, store);
         continue;
       }
-      for (int c = 0; c < count; ++c) dst[c] = loadComponent(src + c * bytes, bytes, layout_.depth);
+      for (int c = 0; c < count; ++c) dst[c] = loadComponent(src + c * bytes, store);
       if (count == 3) dst[3] = 1.0f;
     }
   }

@@ -78,6 +78,7 @@ class ImageBuffer {
   std::uint8_t* pixel(int x, int y);
   const std::uint8_t* pixel(int x, int y) const;
   bool insidePixel(std::size_t offset) const;
+  bool isFloatRgba() const;
 };
 
 // IEEE half-float conversion for half images.
