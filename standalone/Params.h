@@ -6,6 +6,10 @@
 // are linear; integer types are linear and rounded to the nearest integer;
 // boolean, choice and string hold the value of the last key at or before the
 // time. Before the first key and after the last, the end key's value holds.
+//
+// Values are stored as given, not clamped to the parameter's range, so tests
+// can hand the plug-in out-of-range and non-finite values. paramSetValue on a
+// parameter with keys sets a key at the set's current time.
 #pragma once
 
 #include "PropertySet.h"
