@@ -20,11 +20,19 @@
 
 namespace vitrel_test {
 
+using vitrel::standalone::EditBracket;
 using vitrel::standalone::EffectInstance;
+using vitrel::standalone::Fault;
 using vitrel::standalone::Host;
 using vitrel::standalone::ImageLayout;
+using vitrel::standalone::OverlayView;
+using vitrel::standalone::ParamDescriptor;
+using vitrel::standalone::ParamWrite;
+using vitrel::standalone::PropertySet;
+using vitrel::standalone::RenderProgress;
 using vitrel::standalone::RenderRequest;
 using vitrel::standalone::RgbaImage;
+using vitrel::standalone::statusName;
 
 class HostFixture : public ::testing::Test {
  protected:
