@@ -172,6 +172,9 @@ class EffectInstance {
   // output image. output() shows the one that finished last.
   OfxStatus render(const RenderRequest& request = {});
   OfxStatus renderTo(const RenderRequest& request, RgbaImage& out);
+  // The brackets a host puts around the renders of a frame range.
+  OfxStatus beginSequenceRender(double first, double last, double scaleX = 1, double scaleY = 1);
+  OfxStatus endSequenceRender(double first, double last, double scaleX = 1, double scaleY = 1);
   // Begin/instance-changed/end, as a host sends them for one user edit or a
   // push button press.
   OfxStatus instanceChanged(const std::string& param, double time = 0,

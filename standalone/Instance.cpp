@@ -163,6 +163,31 @@ OfxStatus EffectInstance::renderTo(const RenderRequest& request, RgbaImage& out)
   return render(copy);
 }
 
+namespace {
+
+PropertySet sequenceArgs(double first, double last, double scaleX, double scaleY) {
+  PropertySet args;
+  args.define(kOfxImageEffectPropFrameRange, Doubles{first, last});
+  args.define(kOfxImageEffectPropFrameStep, Doubles{1});
+  args.define(kOfxPropIsInteractive, Ints{0});
+  args.define(kOfxImageEffectPropRenderScale, Doubles{scaleX, scaleY});
+  args.define(kOfxImageEffectPropSequentialRenderStatus, Ints{0});
+  args.define(kOfxImageEffectPropInteractiveRenderStatus, Ints{0});
+  return args;
+}
+
+}  // namespace
+
+OfxStatus EffectInstance::beginSequenceRender(double first, double last, double scaleX, double scaleY) {
+  PropertySet args = sequenceArgs(first, last, scaleX, scaleY);
+  return callAction(kOfxImageEffectActionBeginSequenceRender, &args, nullptr);
+}
+
+OfxStatus EffectInstance::endSequenceRender(double first, double last, double scaleX, double scaleY) {
+  PropertySet args = sequenceArgs(first, last, scaleX, scaleY);
+  return callAction(kOfxImageEffectActionEndSequenceRender, &args, nullptr);
+}
+
 OfxStatus EffectInstance::instanceChanged(const std::string& name, double time, const std::string& reason) {
   effect_->params.setCurrentTime(time);
   PropertySet bracketArgs;
