@@ -128,6 +128,8 @@ ThinPassSums thinPasses(const float4* source, const Layout& layout, const Optics
     const float weight = optics.mix * (1.0f - px.c);
     ThinPassSums sums{{0, 0, 0, 0}, 0.0f, 1};
     SeamProbe probe;
+    // Pass 0 decides whether a seam needs the rotated passes; they then run
+    // in this same loop with the raised pass count.
     for (int i = 0; i < sums.passes; ++i) {
         const float angle = static_cast<float>(i) * kPi / static_cast<float>(sums.passes);
         const float ca = std::cos(angle), sa = std::sin(angle);
