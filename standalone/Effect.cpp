@@ -82,12 +82,15 @@ OfxRectI Effect::outputBounds() const {
   return OfxRectI{0, 0, 0, 0};
 }
 
-std::shared_ptr<ImageBuffer> Effect::freshOutput() const {
+std::shared_ptr<ImageBuffer> Effect::freshOutput() {
   OfxRectI bounds = outputBounds();
   std::lock_guard<std::mutex> lock(imageMutex);
-  auto buffer = std::make_shared<ImageBuffer>(outputLayout, bounds);
-  buffer->fill(outputFill);
-  return buffer;
+  if (lastOutput && lastOutput.use_count() == 1 && lastOutput->matches(outputLayout, bounds)) {
+    std::shared_ptr<ImageBuffer> reused = std::move(lastOutput);
+    reused->reset(outputFill);
+    return reused;
+  }
+  return std::make_shared<ImageBuffer>(outputLayout, bounds, outputFill);
 }
 
 }  // namespace vitrel::standalone

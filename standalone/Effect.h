@@ -58,7 +58,9 @@ struct Effect {
   Clip* addClip(const std::string& name);
   OfxRectD regionOf(const Clip& clip) const;
   OfxRectI outputBounds() const;
-  std::shared_ptr<ImageBuffer> freshOutput() const;
+  // A new output image for a render; the last one is filled again instead
+  // when nothing holds it any more and its shape has not changed.
+  std::shared_ptr<ImageBuffer> freshOutput();
 };
 
 // Interacts are looked up in a registry rather than trusted by tag: tests

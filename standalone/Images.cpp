@@ -83,6 +83,7 @@ void storePixel(std::uint8_t* at, Store store, int bytes, int count, const float
 RgbaImage::RgbaImage(OfxRectI b, float r, float g, float bl, float a) : bounds(b) {
   std::size_t n = static_cast<std::size_t>(widthOf(b)) * static_cast<std::size_t>(heightOf(b));
   pixels.resize(n * 4);
+  if (r == 0 && g == 0 && bl == 0 && a == 0) return;
   for (std::size_t i = 0; i < n; ++i) {
     pixels[i * 4 + 0] = r;
     pixels[i * 4 + 1] = g;
@@ -106,50 +107,81 @@ int componentCount(const std::string& components) {
   return 4;
 }
 
-ImageBuffer::ImageBuffer(const ImageLayout& layout, OfxRectI bounds) : layout_(layout) {
+ImageBuffer::ImageBuffer(const ImageLayout& layout, OfxRectI bounds, const float rgba[4]) : layout_(layout) {
   layout_.bounds = bounds;
   pixelBytes_ = bytesPerComponent(layout.depth) * componentCount(layout.components);
   int packed = widthOf(bounds) * pixelBytes_;
   rowBytes_ = layout.rowBytes == 0 ? packed : layout.rowBytes;
+  std::size_t rows = static_cast<std::size_t>(heightOf(bounds));
+  std::size_t body = rows == 0 ? 0 : (rows - 1) * pitch() + static_cast<std::size_t>(packed);
+  size_ = kGuardBytes + body + kGuardBytes;
+  storage_.reset(new std::uint8_t[size_]);  // every byte is written by reset()
+  firstRowOffset_ = kGuardBytes;
+  if (rowBytes_ < 0 && rows > 0) firstRowOffset_ += (rows - 1) * pitch();
+  reset(rgba);
+}
+
+std::size_t ImageBuffer::pitch() const {
   // Rows are |rowBytes| apart, or packed when a bad row bytes value is
   // smaller: the buffer holds every declared pixel either way.
-  std::size_t pitch = static_cast<std::size_t>(std::max(std::abs(rowBytes_), packed));
-  std::size_t rows = static_cast<std::size_t>(heightOf(bounds));
-  std::size_t body = rows == 0 ? 0 : (rows - 1) * pitch + static_cast<std::size_t>(packed);
-  storage_.assign(kGuardBytes + body + kGuardBytes, kGuard);
-  firstRowOffset_ = kGuardBytes;
-  if (rowBytes_ < 0 && rows > 0) firstRowOffset_ += (rows - 1) * pitch;
-  float black[4] = {0, 0, 0, 0};
-  fill(black);
+  int packed = widthOf(layout_.bounds) * pixelBytes_;
+  return static_cast<std::size_t>(std::max(std::abs(rowBytes_), packed));
 }
+
+template <typename Visit>
+void ImageBuffer::forEachGap(Visit&& visit) const {
+  std::size_t packed = static_cast<std::size_t>(widthOf(layout_.bounds) * pixelBytes_);
+  std::size_t rows = static_cast<std::size_t>(heightOf(layout_.bounds));
+  visit(0, kGuardBytes);
+  for (std::size_t k = 0; k + 1 < rows; ++k) visit(kGuardBytes + k * pitch() + packed, pitch() - packed);
+  std::size_t end = rows == 0 ? kGuardBytes : kGuardBytes + (rows - 1) * pitch() + packed;
+  visit(end, size_ - end);
+}
+
+bool ImageBuffer::matches(const ImageLayout& layout, OfxRectI bounds) const {
+  const ImageLayout& l = layout_;
+  const OfxRectI& b = l.bounds;
+  return l.depth == layout.depth && l.components == layout.components &&
+         l.premultiplication == layout.premultiplication && l.rowBytes == layout.rowBytes &&
+         l.nullData == layout.nullData && l.pixelAspect == layout.pixelAspect && l.field == layout.field &&
+         b.x1 == bounds.x1 && b.y1 == bounds.y1 && b.x2 == bounds.x2 && b.y2 == bounds.y2;
+}
+
+void ImageBuffer::reset(const float rgba[4]) {
+  forEachGap([&](std::size_t offset, std::size_t length) { std::memset(storage_.get() + offset, kGuard, length); });
+  fill(rgba);
+}
+
 
 std::uint8_t* ImageBuffer::pixel(int x, int y) {
   return const_cast<std::uint8_t*>(static_cast<const ImageBuffer*>(this)->pixel(x, y));
 }
 
 const std::uint8_t* ImageBuffer::pixel(int x, int y) const {
-  int packed = widthOf(layout_.bounds) * pixelBytes_;
-  std::ptrdiff_t pitch = std::max(std::abs(rowBytes_), packed);
-  if (rowBytes_ < 0) pitch = -pitch;
+  auto step = static_cast<std::ptrdiff_t>(pitch());
+  if (rowBytes_ < 0) step = -step;
   std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(firstRowOffset_) +
-                          static_cast<std::ptrdiff_t>(y - layout_.bounds.y1) * pitch +
+                          static_cast<std::ptrdiff_t>(y - layout_.bounds.y1) * step +
                           static_cast<std::ptrdiff_t>(x - layout_.bounds.x1) * pixelBytes_;
-  return storage_.data() + offset;
+  return storage_.get() + offset;
 }
 
 void* ImageBuffer::data() {
-  if (layout_.nullData || storage_.empty()) return nullptr;
-  return storage_.data() + firstRowOffset_;
+  if (layout_.nullData || !storage_) return nullptr;
+  return storage_.get() + firstRowOffset_;
 }
 
 const void* ImageBuffer::data() const { return const_cast<ImageBuffer*>(this)->data(); }
 
 void ImageBuffer::fill(const float rgba[4]) {
-  std::uint8_t pattern[16];
-  storePixel(pattern, storeOf(layout_.depth), bytesPerComponent(layout_.depth), componentCount(layout_.components), rgba);
   const OfxRectI& b = layout_.bounds;
-  for (int y = b.y1; y < b.y2; ++y)
-    for (int x = b.x1; x < b.x2; ++x) std::memcpy(pixel(x, y), pattern, static_cast<std::size_t>(pixelBytes_));
+  int width = widthOf(b);
+  if (width == 0) return;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width * pixelBytes_));
+  storePixel(row.data(), storeOf(layout_.depth), bytesPerComponent(layout_.depth), componentCount(layout_.components), rgba);
+  for (std::size_t filled = static_cast<std::size_t>(pixelBytes_); filled < row.size(); filled *= 2)
+    std::memcpy(row.data() + filled, row.data(), std::min(filled, row.size() - filled));
+  for (int y = b.y1; y < b.y2; ++y) std::memcpy(pixel(b.x1, y), row.data(), row.size());
 }
 
 bool ImageBuffer::isFloatRgba() const {
@@ -198,18 +230,12 @@ RgbaImage ImageBuffer::read() const {
   return out;
 }
 
-bool ImageBuffer::insidePixel(std::size_t offset) const {
-  if (offset < kGuardBytes || offset >= storage_.size() - kGuardBytes) return false;
-  int packed = widthOf(layout_.bounds) * pixelBytes_;
-  std::size_t pitch = static_cast<std::size_t>(std::max(std::abs(rowBytes_), packed));
-  std::size_t within = (offset - kGuardBytes) % pitch;
-  return within < static_cast<std::size_t>(packed);
-}
-
 bool ImageBuffer::guardIntact() const {
-  for (std::size_t i = 0; i < storage_.size(); ++i)
-    if (!insidePixel(i) && storage_[i] != kGuard) return false;
-  return true;
+  bool intact = true;
+  forEachGap([&](std::size_t offset, std::size_t length) {
+    for (std::size_t i = 0; i < length && intact; ++i) intact = storage_[offset + i] == kGuard;
+  });
+  return intact;
 }
 
 std::uint16_t halfFromFloat(float value) {

@@ -6,6 +6,7 @@
 #include "Ofx.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,10 @@ int componentCount(const std::string& components);
 // pixels can be detected.
 class ImageBuffer {
  public:
+  static constexpr float kTransparent[4] = {0, 0, 0, 0};
   ImageBuffer() = default;
-  ImageBuffer(const ImageLayout& layout, OfxRectI bounds);
+  // Every pixel starts as rgba (transparent black by default).
+  ImageBuffer(const ImageLayout& layout, OfxRectI bounds, const float rgba[4] = kTransparent);
 
   const ImageLayout& layout() const { return layout_; }
   OfxRectI bounds() const { return layout_.bounds; }
@@ -64,6 +67,9 @@ class ImageBuffer {
   const void* data() const;
 
   void fill(const float rgba[4]);
+  // Fills the pixels and restores the guard pattern, as a new buffer has it.
+  void reset(const float rgba[4]);
+  bool matches(const ImageLayout& layout, OfxRectI bounds) const;  // same shape and layout
   void write(const RgbaImage& picture);  // pixels outside the bounds are skipped
   RgbaImage read() const;                // missing channels read as 0 (alpha as 1 for RGB)
   bool guardIntact() const;              // nothing written outside the declared pixels
@@ -73,12 +79,16 @@ class ImageBuffer {
   int rowBytes_ = 0;
   int pixelBytes_ = 16;
   std::size_t firstRowOffset_ = 0;
-  std::vector<std::uint8_t> storage_;
+  std::size_t size_ = 0;
+  std::unique_ptr<std::uint8_t[]> storage_;
 
+  std::size_t pitch() const;  // bytes from one row's start to the next's
   std::uint8_t* pixel(int x, int y);
   const std::uint8_t* pixel(int x, int y) const;
-  bool insidePixel(std::size_t offset) const;
   bool isFloatRgba() const;
+  // Calls visit(offset, length) for every byte range outside the pixels.
+  template <typename Visit>
+  void forEachGap(Visit&& visit) const;
 };
 
 // IEEE half-float conversion for half images.

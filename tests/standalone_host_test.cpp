@@ -340,6 +340,20 @@ TEST_F(StandaloneHost, RenderProgressCountsRowsAndSlices) {
   EXPECT_EQ(out.width(), 16);
 }
 
+// The output image is reused between renders, but never shows an earlier
+// render's pixels.
+TEST_F(StandaloneHost, EveryRenderStartsFromTheFill) {
+  fx().setSource(gradientPicture(8, 4));
+  fx().setOutputFill(-3, -3, -3, -3);
+  ASSERT_EQ(fx().render(), kOfxStatOK);
+  ASSERT_NE(fx().output().at(3, 2)[0], -3.0f);
+  RenderRequest outside;
+  outside.window = OfxRectI{100, 100, 101, 101};
+  ASSERT_EQ(fx().render(outside), kOfxStatOK);
+  EXPECT_EQ(maxDifference(fx().output(), solidPicture(8, 4, -3, -3, -3, -3)), 0.0f);
+  EXPECT_TRUE(fx().outputGuardIntact());
+}
+
 TEST_F(StandaloneHost, InteractRedrawsAreCountedAndForeignHandlesRefused) {
   int notAnInteract = 0;
   EXPECT_EQ(interactSuite()->interactRedraw(reinterpret_cast<OfxInteractHandle>(&notAnInteract)), kOfxStatErrBadHandle);
