@@ -169,7 +169,8 @@ class EffectInstance {
   int imagesOutstanding() const;
 
   // Actions. Renders may run on several threads at once; each has its own
-  // output image. output() shows the one that finished last.
+  // output image. output() shows the one that finished last (and nothing
+  // while a render that reuses that image runs).
   OfxStatus render(const RenderRequest& request = {});
   OfxStatus renderTo(const RenderRequest& request, RgbaImage& out);
   // The brackets a host puts around the renders of a frame range.
