@@ -360,6 +360,7 @@ TEST_F(Identity, HoldsExactlyWhenNothingChangesThePicture) {
       {"any refraction", {{"bend", 0.01}}, false},
       {"edge colour", {{"edgeCA", 0.1}}, false},
       {"negative edge colour", {{"edgeCA", -0.1}}, false},
+      {"edge colour that rounds to a zero float", {{"edgeCA", 1e-50}}, true},
       {"edge blur", {{"edgeBlur", 0.2}}, false},
       {"full aperture has no edge", {{"optic", 6}, {"edgeCA", 0.5}, {"edgeBlur", 0.5}}, true},
       {"solid wedge", {{"optic", 7}}, false},

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "host/Instance.h"
@@ -108,6 +110,81 @@ TEST_F(InstanceTest, OtherParametersReplyDefaultAndRefreshTheHud) {
   v = publishedHud(*in_);
   EXPECT_EQ(v.shot, 69);   // clamped to the table
   EXPECT_EQ(v.optic, 99);  // as the host returns it
+}
+
+// The HUD marks the preset bar as edited when a preset-fed value differs
+// from the selected row, by more than a millionth relative to the row's value.
+TEST_F(InstanceTest, EditedComparesOnlyWhatThePresetWrites) {
+  const struct {
+    const char* what;
+    int shot;  // applied first unless it is the default row
+    std::map<std::string, double> values;
+    bool edited;
+  } cases[] = {
+      {"default row", 26, {}, false},
+      {"controls no preset writes",
+       26,
+       {{"speed", 3}, {"recipe", 5}, {"mix", 0.2}, {"radius", 1}, {"edgeBlur", 0.9}, {"quality", 2}},
+       false},
+      {"facets of a solid wedge", 26, {{"cutSides", 9}}, false},
+      {"within the relative tolerance", 26, {{"rotation", 12 + 5e-6}}, false},
+      {"beyond the relative tolerance", 26, {{"rotation", 12 + 3e-5}}, true},
+      {"optic", 26, {{"optic", 8}}, true},
+      {"material", 26, {{"stock", 0}}, true},
+      {"coating", 26, {{"coating", 1}}, true},
+      {"assembly", 26, {{"assembly", 1}}, true},
+      {"analyzer", 26, {{"analyzer", 50}}, true},
+      {"second crystal", 26, {{"crossAngle", 10}}, true},
+      {"hand movement", 26, {{"drift", 0.1}}, true},
+      {"height", 26, {{"stretchY", 2}}, true},
+      {"haze", 26, {{"haze", 0.1}}, true},
+      {"applied repeater", 46, {}, false},
+      {"facets of the repeater", 46, {{"cutSides", 6}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EffectInstance* effect = host().createInstance();
+    ASSERT_NE(effect, nullptr);
+    effect->setSource(gradientPicture(16, 8));
+    if (c.shot != 26) {
+      ASSERT_EQ(effect->setValue("shot", c.shot), kOfxStatOK);
+      ASSERT_EQ(effect->instanceChanged("applyShot"), kOfxStatOK);
+    }
+    for (const auto& [name, value] : c.values) ASSERT_EQ(effect->setValue(name, value), kOfxStatOK) << name;
+    ASSERT_EQ(effect->instanceChanged("mix"), kOfxStatReplyDefault);
+    const Values v = publishedHud(*instanceOf(*effect));
+    EXPECT_TRUE(v.valid);
+    EXPECT_EQ(v.shot, c.shot);
+    EXPECT_EQ(v.edited, c.edited);
+    EXPECT_EQ(host().destroyInstance(effect), kOfxStatOK);
+  }
+}
+
+// Keys only on the parameters the HUD shows make its values time-dependent.
+TEST_F(InstanceTest, AnimatedWhenAShownParameterHasKeys) {
+  const struct {
+    const char* key;
+    bool animated;
+  } cases[] = {
+      {"", false},           {"mix", false},    {"speed", false}, {"edgeBlur", false},
+      {"analyzer", false},   {"size", true},    {"stretchY", true}, {"radius", true},
+      {"coatingTone", true}, {"glassX", true},  {"keepY", true},    {"glassCenter", true},
+      {"optic", true},       {"cutSides", true}, {"assembly", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EffectInstance* effect = host().createInstance();
+    ASSERT_NE(effect, nullptr);
+    const std::string key = c.key;
+    if (key == "glassCenter") {
+      ASSERT_EQ(effect->setKey(key, 4, std::vector<double>{0.3, 0.4}), kOfxStatOK);
+    } else if (!key.empty()) {
+      ASSERT_EQ(effect->setKey(key, 4, effect->value(key)), kOfxStatOK);
+    }
+    ASSERT_EQ(effect->instanceChanged("mix", 4), kOfxStatReplyDefault);
+    EXPECT_EQ(publishedHud(*instanceOf(*effect)).animated, c.animated);
+    EXPECT_EQ(host().destroyInstance(effect), kOfxStatOK);
+  }
 }
 
 // Stand-ins for open viewers; the host answers redraw requests for handles
