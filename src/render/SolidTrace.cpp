@@ -83,7 +83,8 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
     const int planes = planeCount(optics);
     if (planes <= 0) return {fallback, Rin, 3, false};
 
-    float4 d = add3(scale3(direction, 1.0f / index), scale3(entryNormal, C / index - cT));
+    float4 d = add3(vec3(direction.x / index, direction.y / index, direction.z / index),
+                    scale3(entryNormal, C / index - cT));
     float4 L = ray.origin;
     int current = entryFace;
     for (int bounce = 0; bounce < kMaxFaceHits; ++bounce) {
