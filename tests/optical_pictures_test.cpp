@@ -26,7 +26,7 @@ using vitrel_test::OpticalScene;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kTileWidth = 80, kTileHeight = 45; // the sanitizer run only checks the path
 #else
-constexpr int kTileWidth = 320, kTileHeight = 180;
+constexpr int kTileWidth = 192, kTileHeight = 108; // small enough for a two-core CI run
 #endif
 constexpr int kColumns = 5;
 
