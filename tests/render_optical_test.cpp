@@ -96,10 +96,12 @@ TEST(OpticalGlass, PixelOffTheGlassKeepsItsColourAndIsUncovered) {
 
 // Band 2 of five carries every channel; with refinement its colour also
 // depends on where bands 1 and 3 fall, without it only on band 2 itself.
-std::vector<float4> bandTwoRow(int quality, float neighbourShift) {
+std::vector<float4> bandTwoRow(int quality, float neighbourShift, int assembly = 0, float assemblyPower = 0.0f) {
     OpticalScene s = vitrel_test::opticalScene(128, 64, 6);
     Optics& o = *s.optics;
     o.quality = quality;
+    o.assembly = assembly;
+    o.assemblyPower = assemblyPower;
     o.softness = 0.0f;
     o.reflection = 0.0f;
     o.bend = 2.0f;
@@ -131,6 +133,24 @@ TEST(OpticalGlass, DraftAddsNoSpectralSubSamples) {
     EXPECT_EQ(differingPixels(bandTwoRow(0, 0.0f), bandTwoRow(0, 0.05f)), 0);
     // The same change shows where refinement runs, so the check can fail.
     EXPECT_GT(differingPixels(bandTwoRow(1, 0.0f), bandTwoRow(1, 0.05f)), 10);
+}
+
+TEST(OpticalGlass, PoweredPrismAssemblyCapsSpectralSubSamplesAtTwo) {
+    // The bands carry no deviation, so a prism assembly reads like none;
+    // only the sub-sample cap differs: 3 without a powered prism, 2 with.
+    struct Case {
+        int assembly;
+        float power;
+        bool capped;
+    };
+    const std::vector<float4> plain = bandTwoRow(1, 0.0f);
+    for (Case c : {Case{1, 0.0f, false}, Case{2, 0.0f, false}, Case{1, 1.0f, true}, Case{2, 0.5f, true}}) {
+        const int differing = differingPixels(plain, bandTwoRow(1, 0.0f, c.assembly, c.power));
+        if (c.capped)
+            EXPECT_GT(differing, 10) << "assembly " << c.assembly;
+        else
+            EXPECT_EQ(differing, 0) << "assembly " << c.assembly;
+    }
 }
 
 std::vector<float4> tripletRow(int quality, int seamHigh) {
