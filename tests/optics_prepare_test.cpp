@@ -112,6 +112,22 @@ TEST(Coatings, ToneIsClampedAndNonFiniteActsAsOne) {
     }
 }
 
+TEST(Coatings, ToneScalesTheFilmAndTheEdge) {
+    struct Case { int coating; float tone; float filmThickness, edge; };
+    const Case cases[] = {
+        {1, 2.0f, 0.1992f, 0.55f}, {2, 2.0f, 0.0f, 1.05f},  {3, 0.5f, 0.17f, 0.55f},
+        {5, 2.0f, 0.0f, 1.15f},    {6, 0.5f, 0.0f, 0.2475f}, {7, 2.0f, 0.0f, 1.07f},
+    };
+    for (const Case& c : cases) {
+        Optics o = plainOptics();
+        o.coating = c.coating;
+        o.coatingTone = c.tone;
+        prepareCoating(o);
+        EXPECT_FLOAT_EQ(o.filmThickness, c.filmThickness) << c.coating;
+        EXPECT_FLOAT_EQ(o.coatingEdge, c.edge) << c.coating;
+    }
+}
+
 TEST(Coatings, HalfSilveredMirrorFollowsTheTone) {
     Optics o = plainOptics();
     o.coating = 4;
@@ -404,6 +420,28 @@ TEST(Bands, FiveBandsPositionsWeightsAndCrownIndices) {
         EXPECT_NEAR(o.bands[j].index, index[j], 2e-6);
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(o.bands[j].weight[c], weights[j][c], 2e-6);
         EXPECT_EQ(o.bands[j].deviation, 0.0f);
+    }
+}
+
+TEST(Bands, SpectrumScalesTheDispersion) {
+    // Axial colour keeps the full spectrum even at spectrum 0.
+    struct Case { int stock; float spectrum; float red, blue; };
+    const Case cases[] = {
+        {kStockCrown, 0.0f, 1.5168f, 1.5168f},
+        {kStockCrown, 0.54f, 1.51224f, 1.532067f}, // twice N-BK7's spread about n_d
+        {kStockClassicGlass, 0.0f, 1.51f, 1.51f},
+        {kStockClassicGlass, 0.5f, 1.48888f, 1.53688f},
+    };
+    for (const Case& c : cases) {
+        Optics o = plainOptics();
+        o.stock = c.stock;
+        o.spectrum = c.spectrum;
+        o.axial = 0.1f;
+        o.quality = 0;
+        preparePupil(o);
+        ASSERT_EQ(o.bandCount, 5);
+        EXPECT_NEAR(o.bands[0].index, c.red, 4e-6f) << c.stock << " " << c.spectrum;
+        EXPECT_NEAR(o.bands[4].index, c.blue, 4e-6f) << c.stock << " " << c.spectrum;
     }
 }
 
