@@ -197,10 +197,17 @@ void openViewers(Instance& in) {
 }
 
 TEST_F(InstanceTest, ChangesAskEveryOpenOverlayToRedraw) {
-  openViewers(*in_);
-  const int before = host().faults().count("interactRedraw");
+  vitrel::standalone::OverlayView* a = fx().openBareInteract();
+  vitrel::standalone::OverlayView* b = fx().openBareInteract();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(in_->hudLock);
+    in_->interacts = {a->handle(), b->handle()};
+  }
   EXPECT_EQ(fx().instanceChanged("bend"), kOfxStatReplyDefault);
-  EXPECT_EQ(host().faults().count("interactRedraw") - before, 2);
+  EXPECT_EQ(a->redrawRequests(), 1);
+  EXPECT_EQ(b->redrawRequests(), 1);
   std::lock_guard<std::mutex> lock(in_->hudLock);
   in_->interacts.clear();
 }
@@ -222,10 +229,25 @@ TEST_F(WithoutInteractSuite, ChangesRefreshTheHudButRequestNoRedraw) {
 }
 
 TEST_F(InstanceTest, PushButtonsAreHandled) {
+  vitrel::standalone::OverlayView* viewer = fx().openBareInteract();
+  ASSERT_NE(viewer, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(in_->hudLock);
+    in_->interacts = {viewer->handle()};
+  }
   EXPECT_EQ(fx().instanceChanged("applyShot"), kOfxStatOK);
   EXPECT_TRUE(publishedHud(*in_).valid);
   EXPECT_EQ(fx().instanceChanged("applyRecipe"), kOfxStatOK);
   EXPECT_EQ(fx().openBrackets(), 0);
+  EXPECT_EQ(viewer->redrawRequests(), 2);  // the writes show in every viewer
+
+  // A failed preset write ends the action with its status, before any refresh.
+  host().faults().add({"paramEditBegin", kOfxStatErrValue, 1});
+  EXPECT_EQ(fx().instanceChanged("applyShot", 3), kOfxStatErrValue);
+  EXPECT_EQ(publishedHud(*in_).time, 0);
+  EXPECT_EQ(viewer->redrawRequests(), 2);
+  std::lock_guard<std::mutex> lock(in_->hudLock);
+  in_->interacts.clear();
 }
 
 TEST_F(InstanceTest, FailedRefreshKeepsWhatTheHudShowed) {
