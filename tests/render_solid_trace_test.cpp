@@ -162,15 +162,16 @@ TEST(FinishedNormal, BevelBlendsOnlyWithinItsBand) {
 TEST(FinishedNormal, RippleTiltsTheFaceAndStaysUnit) {
     auto optics = box(0.5f, {0.5f, 0.5f});
     optics->ripple = 1.0f;
-    const float4 P = v3(0.1f, 0.05f, 0.0f);
-    const float s1 = std::sin(8.3f * P.x + 4.8f * P.y);
-    const float s2 = std::sin(-4.2f * P.x + 13.6f * P.y);
-    const float4 n = finishedNormal(*optics, P, 0);
+    // On the side face x = 0.5 (plane 3), below the top: depth moves the ripple too.
+    const float4 P = v3(0.5f, 0.05f, -0.2f);
+    const float s1 = std::sin(8.3f * P.x + 4.8f * P.y + 2.0f * P.z);
+    const float s2 = std::sin(-4.2f * P.x + 13.6f * P.y + 4.0f * P.z);
+    const float4 n = finishedNormal(*optics, P, 3);
     const float ux = 0.044f * s1 - 0.014f * s2, uy = 0.025f * s1 + 0.043f * s2;
-    const float len = std::sqrt(ux * ux + uy * uy + 1.0f);
-    EXPECT_NEAR(n.x, ux / len, 1e-6f);
+    const float len = std::sqrt((1.0f + ux) * (1.0f + ux) + uy * uy);
+    EXPECT_NEAR(n.x, (1.0f + ux) / len, 1e-6f);
     EXPECT_NEAR(n.y, uy / len, 1e-6f);
-    EXPECT_NEAR(n.z, 1.0f / len, 1e-6f);
+    EXPECT_NEAR(n.z, 0.0f, 1e-7f);
 }
 
 TEST(SolidTrace, CoatingRaisesTheReflectance) {
