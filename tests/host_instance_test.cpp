@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -317,6 +318,25 @@ TEST(HudCache, KeepsTheGreatestTimesWhateverTheOrder) {
   vitrel::host::publishHud(in, inserted);
   EXPECT_EQ(in.hudByTime.count(1.0), 0u);
   EXPECT_EQ(in.hudByTime.size(), 96u);
+}
+
+// A host that sends a NaN time must not corrupt the values of real times.
+TEST(HudCache, NanTimeIsOnlyTheLatest) {
+  Instance in;
+  for (double t : {1.0, 2.0, std::nan("")}) {
+    Values v;
+    v.animated = true;
+    v.time = t;
+    v.size = t;
+    vitrel::host::publishHud(in, v);
+  }
+  ASSERT_EQ(in.hudByTime.size(), 2u);
+  bool stale = true;
+  EXPECT_EQ(vitrel::host::shownHud(in, 1, stale).size, 1);
+  EXPECT_FALSE(stale);
+  EXPECT_EQ(vitrel::host::shownHud(in, 2, stale).time, 2);
+  EXPECT_TRUE(std::isnan(vitrel::host::shownHud(in, std::nan(""), stale).time));
+  EXPECT_TRUE(stale);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "overlay/HudCache.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace vitrel::host {
 
@@ -11,13 +12,16 @@ void publishHud(Instance& instance, const hud::Values& values) {
     instance.hudByTime.clear();
     return;
   }
+  // A NaN time has no place in the map's order: stored, it would overwrite
+  // another time's entry. Such values are only the latest.
+  if (std::isnan(values.time)) return;
   instance.hudByTime[values.time] = values;
   while (instance.hudByTime.size() > kHudTimesKept) instance.hudByTime.erase(instance.hudByTime.begin());
 }
 
 hud::Values shownHud(Instance& instance, double t, bool& stale) {
   std::lock_guard<std::mutex> lock(instance.hudLock);
-  auto found = instance.hudByTime.find(t);
+  auto found = !std::isnan(t) ? instance.hudByTime.find(t) : instance.hudByTime.end();
   if (found != instance.hudByTime.end()) {
     stale = false;
     return found->second;
