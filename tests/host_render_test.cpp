@@ -197,6 +197,38 @@ TEST_F(RenderTest, FrameEdgeOnePixelBeyondTheSourceIsSnapped) {
   }
 }
 
+// The frame is the source region, not the image the host made around it:
+// pixels beyond the region are never read, whatever they hold.
+TEST_F(RenderTest, SourcePixelsOutsideTheRegionAreNeverRead) {
+  fx().setSourceRegion({0, 0, kWidth, kHeight});
+  fx().setOutputLayout(layoutWith([&](ImageLayout& l) { l.bounds = whole; }));
+  ASSERT_EQ(fx().render(), kOfxStatOK);
+  const RgbaImage tight = fx().output();
+
+  const RgbaImage picture = gradientPicture(kWidth, kHeight);
+  RgbaImage padded(OfxRectI{-3, -2, kWidth + 5, kHeight + 4}, 900, -400, 70, 5);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 4; ++c) padded.at(x, y)[c] = picture.at(x, y)[c];
+  fx().setSource(padded);
+  ASSERT_EQ(fx().render(), kOfxStatOK);
+  EXPECT_EQ(vitrel_test::maxDifference(fx().output(), tight), 0.0f);
+}
+
+// A HUD that cannot be read costs the viewer its update, never the frame.
+TEST_F(RenderTest, FailedHudReadStillRendersTheFrame) {
+  const int before = host().faults().count("paramGetValueAtTime");
+  ASSERT_EQ(fx().render(), kOfxStatOK);
+  const int reads = host().faults().count("paramGetValueAtTime") - before;
+  const RgbaImage expected = fx().output();
+  // The last parameter read of a render is the HUD's.
+  failCall(host(), "paramGetValueAtTime", reads);
+  EXPECT_EQ(fx().render(), kOfxStatOK);
+  EXPECT_EQ(host().faults().count("paramGetValueAtTime") - before, 2 * reads);
+  EXPECT_EQ(vitrel_test::maxDifference(fx().output(), expected), 0.0f);
+  EXPECT_EQ(fx().imagesOutstanding(), 0);
+}
+
 TEST_F(RenderTest, AbortBeforeTheRowsLeavesTheOutputAlone) {
   RenderRequest request;
   request.abortAfter = 0;
