@@ -110,6 +110,17 @@ TEST(Rims, CrystalWithStraightRaysCastsItsTriangle) {
     EXPECT_FLOAT_EQ(o->solidRimBand, 2.0f / 256.0f);
 }
 
+TEST(Rims, SpreadAndExtentFollowTheWedgesHighestCorner) {
+    // The top face rises to h * 0.825 above the rear's front at x = 0.89, so
+    // the farthest corner from the background is 1.52 + 0.40194 away.
+    auto o = solidOptics(7, 0.5f, 17);
+    o->rimBand = 0.01f;
+    const float extent = prepareProjectedRims(*o);
+    EXPECT_NEAR(extent, 0.40194f + 0.22f + 0.89f, 1e-6f);
+    EXPECT_NEAR(o->pupilSpread, 0.01966524f, 1e-7f);
+    EXPECT_NEAR(o->solidRimBand, 0.09753836f, 1e-7f);
+}
+
 TEST(Rims, JewelRimsStayConvexUnderDefocusAndPitch) {
     for (int pitched = 0; pitched < 2; ++pitched) {
         auto o = solidOptics(9, 0.8f, 49);
@@ -186,6 +197,30 @@ TEST(Coverage, HalfPlaneIsHalfAtTheEdgeAndExactBeyondThePixel) {
         }
 }
 
+TEST(Coverage, BlurBlendsTheBoxTowardsTheSmoothEdge) {
+    // Expected values evaluated from the coverage formulas in double.
+    struct Case {
+        float d, blur;
+        float2 normal;
+        float angle, scaleY, coverage;
+    };
+    const Case cases[] = {
+        {0.005f, 0.01f, {1.0f, 0.0f}, 0.0f, 0.01f, 0.7965299f},    // blur beyond the pixel: smooth edge only
+        {-0.008f, 0.02f, {1.0f, 0.0f}, 0.0f, 0.01f, 0.2282915f},
+        {0.002f, 0.0025f, {1.0f, 0.0f}, 0.0f, 0.01f, 0.7053324f},  // half way between box and smooth edge
+        {0.002f, 0.001f, {0.6f, 0.8f}, 0.0f, 0.01f, 0.7369083f},   // box corner region
+        {-0.003f, 0.002f, {0.6f, 0.8f}, 0.5f, 0.02f, 0.3464409f},  // normal turned into image axes
+        {0.004f, 0.003f, {0.6f, 0.8f}, 0.5f, 0.02f, 0.7062364f},
+    };
+    for (const Case& c : cases) {
+        Optics o{};
+        o.size = 1.0f;
+        o.pixelScale = {0.01f, c.scaleY};
+        o.rotation = {std::cos(c.angle), std::sin(c.angle)};
+        EXPECT_NEAR(pupilCoverage(c.d, c.blur, c.normal, o), c.coverage, 2e-6f) << c.d << " " << c.blur;
+    }
+}
+
 TEST(Coverage, HalfPlaneAgreesWithClippedFootprintArea) {
     // A huge triangle whose first edge runs through the pixel: cornerArea
     // clips the footprint exactly, pupilCoverage uses the closed form.
@@ -241,6 +276,7 @@ TEST(Bounds, TransformedBoundsEncloseEveryRimWithTheMargin) {
     prepareTransformedBounds(*o, extent);
     const float4 b = o->solidBounds;
     const float margin = o->solidRimBand;
+    float4 box{1e9f, 1e9f, -1e9f, -1e9f};
     for (int k = 0; k < 17; ++k)
         for (int i = 0; i < o->projectedRims[k].count; ++i) {
             const float4 v = o->projectedRims[k].points[i];
@@ -248,7 +284,14 @@ TEST(Bounds, TransformedBoundsEncloseEveryRimWithTheMargin) {
             EXPECT_GT(b.z - v.x, margin);
             EXPECT_GT(v.y - b.y, margin);
             EXPECT_GT(b.w - v.y, margin);
+            box = {std::fmin(box.x, v.x), std::fmin(box.y, v.y), std::fmax(box.z, v.x), std::fmax(box.w, v.y)};
         }
+    // Pixel, defocus (grown by the extent over the depth 1.52) and rim margins.
+    const double W = 0.66 / 256 + 2.35 * 0.095 * 0.5 * (1 + extent / 1.52) + margin + 1e-4;
+    EXPECT_NEAR(b.x, box.x - W, 1e-6);
+    EXPECT_NEAR(b.y, box.y - W, 1e-6);
+    EXPECT_NEAR(b.z, box.z + W, 1e-6);
+    EXPECT_NEAR(b.w, box.w + W, 1e-6);
 }
 
 } // namespace

@@ -155,6 +155,38 @@ TEST(SolidCorners, CrystalApexWhereThreeFacetsMeetIsListedOnce) {
     EXPECT_EQ(bottom, 1);
 }
 
+TEST(SolidCorners, StretchScalesTheGirdleAndRaisesTheTable) {
+    // A stretched prism is the unstretched one scaled in x and y: its girdle
+    // corners sit at the scaled vertices, the jewel's table at its scaled height.
+    const double kPi = 3.14159265358979323846;
+    const float sx = 1.5f, sy = 0.7f;
+    for (int optic : {8, 9}) {
+        auto o = solid(optic, 5);
+        o->transformed = 1;
+        o->pitch = {1.0f, 0.0f};
+        o->stretch = {sx, sy};
+        prepareSolid(*o);
+        std::vector<float4> corners;
+        solidCorners(*o, corners);
+        const int n = optic == 8 ? 3 : 5;
+        const double R = (optic == 8 ? 0.34 : 0.48) / std::cos(kPi / n);
+        for (int k = 0; k < n; ++k)
+            for (double z : {0.0, -0.22}) {
+                const double psi = (k + 0.75) * 2 * kPi / n;
+                const double x = sx * R * std::cos(psi), y = sy * R * std::sin(psi);
+                int matches = 0;
+                for (const float4& c : corners)
+                    if (std::fabs(c.x - x) + std::fabs(c.y - y) + std::fabs(c.z - z) < 1e-5) ++matches;
+                EXPECT_EQ(matches, 1) << optic << " vertex " << k << " z " << z;
+            }
+        if (optic == 9) {
+            float top = -1.0f;
+            for (const float4& c : corners) top = std::fmax(top, c.z);
+            EXPECT_NEAR(top, 0.56 * 0.58 * 0.84 * 0.48 * std::sqrt(sx * sy), 1e-6);
+        }
+    }
+}
+
 std::unique_ptr<Optics> assembly(int kind, float power, float spectrum, int bands) {
     auto o = std::make_unique<Optics>();
     o->assembly = kind;
@@ -238,6 +270,22 @@ TEST(Assembly, CorrectedFaceBalancesItsTwoWavelengthsAndIsSharedAcrossThreads) {
     const double A = std::asin(std::sin(0.052598477808677685 - x) * 1.5223762897312285) + x;
     const double B = std::asin(std::sin(0.048678334420786284 - x) * 1.5143223472613747) + x;
     EXPECT_NEAR(A, B, 1e-12);
+}
+
+TEST(Assembly, CompoundSlopeMatchesReferenceValues) {
+    // Evaluated independently from the prism formulas in double precision.
+    struct Case {
+        int assembly;
+        double wavelength, slope;
+    };
+    const Case cases[] = {{1, 0.555, 0.0},
+                          {1, 0.46, 0.020458086045979564},
+                          {2, 0.555, -0.46912108375767447},
+                          {2, 0.65, -0.46868795323606505},
+                          {4, 0.555, -0.46912108375767447}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(compoundSlope(c.assembly, c.wavelength), c.slope, 1e-11) << c.assembly << " " << c.wavelength;
+    EXPECT_NEAR(correctedFace(), 0.68708564755660828, 1e-13);
 }
 
 TEST(Assembly, DirectVisionTripletBarelyDeviatesButSpreadsTheSpectrum) {
