@@ -3,6 +3,7 @@
 // row threading and its fall-back, bottom-up rows and concurrent renders.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -130,6 +131,19 @@ const Refusal kRefusals[] = {
      [](EffectInstance& fx, Host&, RenderRequest&) { fx.setSourceRegion({-2e8, 0, kWidth, kHeight}); }},
     {"SourceTwoPixelsShortOfFrame", kOfxStatFailed,
      [](EffectInstance& fx, Host&, RenderRequest&) { fx.setSourceRegion({0, 0, kWidth + 1.5, kHeight}); }},
+    // Far from the frame, at the ends of the int range: refused without overflow.
+    {"SourceAtTheLowestIndex", kOfxStatFailed,
+     [](EffectInstance& fx, Host&, RenderRequest&) {
+       fx.setSource(gradientPicture(kWidth, kHeight, INT_MIN, 0));
+       fx.setOutputLayout(layoutWith([](ImageLayout& l) { l.bounds = {0, 0, kWidth, kHeight}; }));
+       fx.setSourceRegion({0, 0, kWidth, kHeight});
+     }},
+    {"SourceAtTheHighestIndex", kOfxStatFailed,
+     [](EffectInstance& fx, Host&, RenderRequest&) {
+       fx.setSource(gradientPicture(kWidth, kHeight, 0, INT_MAX - kHeight));
+       fx.setOutputLayout(layoutWith([](ImageLayout& l) { l.bounds = {0, 0, kWidth, kHeight}; }));
+       fx.setSourceRegion({0, 0, kWidth, kHeight});
+     }},
     {"EmptySourceRegion", kOfxStatErrValue,
      [](EffectInstance& fx, Host&, RenderRequest&) { fx.setSourceRegion({0, 0, kWidth, 0}); }},
     {"NonFiniteGlassPosition", kOfxStatErrValue,

@@ -42,10 +42,12 @@ void fillFrame(Layout& l, const OfxRectD& r, double sx, double sy, double aspect
   int y0 = frameCorner(std::floor(r.y1 * sy));
   int x1 = frameCorner(std::ceil(r.x2 * sx / aspect));
   int y1 = frameCorner(std::ceil(r.y2 * sy));
-  if (x0 == bounds.x1 - 1) x0 = bounds.x1;
-  if (y0 == bounds.y1 - 1) y0 = bounds.y1;
-  if (x1 == bounds.x2 + 1) x1 = bounds.x2;
-  if (y1 == bounds.y2 + 1) y1 = bounds.y2;
+  // In 64 bits: bounds at the ends of the int range must not overflow.
+  using Wide = long long;
+  if (x0 == Wide{bounds.x1} - 1) x0 = bounds.x1;
+  if (y0 == Wide{bounds.y1} - 1) y0 = bounds.y1;
+  if (x1 == Wide{bounds.x2} + 1) x1 = bounds.x2;
+  if (y1 == Wide{bounds.y2} + 1) y1 = bounds.y2;
   l.frameX = x0;
   l.frameY = y0;
   l.frameWidth = x1 - x0;
