@@ -362,5 +362,28 @@ TEST(PyramidSampling, ScatterLevelReproducesLinearRamps) {
     expectNear(v, {13.5f, 17.5f, 0, 1}, 1e-4f);
 }
 
+TEST(PyramidSampling, FarPositionsStayWithinTheFrameValues) {
+    // Pixel x holds x (0..15); a read billions of pixels away resolves by the
+    // boundary rule, so it can only blend values of the frame.
+    Frame f(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) f.at(x, y) = {float(x), 0, 0, 1};
+    for (int boundary : {kMirror, kExtend}) {
+        Optics o = blurryOptics(boundary);
+        configurePyramid(o, f.layout);
+        const std::vector<float4> pyramid = buildPyramid(f.origin, f.layout, o);
+        for (float x : {3.0e9f, -3.0e9f, 1.0e12f}) {
+            const float2 at = f.position(x, 5.0f);
+            const float4 reads[] = {filtered(f.origin, pyramid.data(), f.layout, o, at, 1.5f),
+                                    scatterLevel(f.origin, pyramid.data(), f.layout, o, 0, at),
+                                    scatterLevel(f.origin, pyramid.data(), f.layout, o, 1, at)};
+            for (const float4& v : reads) {
+                EXPECT_GE(v.x, -1e-4f) << boundary << " at " << x;
+                EXPECT_LE(v.x, 15.0f + 1e-4f) << boundary << " at " << x;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace vitrel

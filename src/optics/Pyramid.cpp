@@ -90,11 +90,13 @@ LevelSize levelSize(const Layout& layout, const Optics& optics, int level) {
 
 float levelScale(const Optics& optics, int level) { return level == 0 ? 1.0f : optics.levels[level - 1].scale; }
 
-// Level coordinates of a frame pixel position.
+// Level coordinates of a frame pixel position, held within indexFloor's
+// limit so that the fraction beside the limited index stays in [0, 1).
 float2 levelCoordinates(const Layout& layout, const Optics& optics, int level, float2 position) {
     const float s = levelScale(optics, level);
-    return {s * (position.x - static_cast<float>(layout.frameX) + 0.5f) - 0.5f,
-            s * (position.y - static_cast<float>(layout.frameY) + 0.5f) - 0.5f};
+    const float limit = 1.0e9f;
+    return {clampf(s * (position.x - static_cast<float>(layout.frameX) + 0.5f) - 0.5f, -limit, limit),
+            clampf(s * (position.y - static_cast<float>(layout.frameY) + 0.5f) - 0.5f, -limit, limit)};
 }
 
 inline float4 bilinear(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
