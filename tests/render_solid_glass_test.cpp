@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "render/SolidGlass.h"
+#include "render/SolidTrace.h"
+#include "render/Vec3.h"
 #include "solid_scene.h"
 
 namespace vitrel {
@@ -114,6 +116,86 @@ TEST(SolidGlass, PixelJustOutsideTheOutlineIsPartlyCovered) {
     EXPECT_GT(std::fabs(r.x - l.x) + std::fabs(r.y - l.y) + std::fabs(r.z - l.z), 1e-3f);
 }
 
+// With no defocus every ray runs straight down from its sample position; a
+// slab (no facet slope) then shows exactly what lies behind it.
+void straightThroughSlab(Optics& o) {
+    o.softness = 0.0f;
+    o.bend = 0.0f;
+    o.reflection = 0.0f;
+}
+
+// Without defocus and edge softness the outline is sharp: a pixel centred on
+// a straight edge is half covered, one centred on a right-angled corner of
+// the rim a quarter (the corner rule's exact area; a single edge would give
+// a half), and a pixel beyond the pixel's half-diagonal is fully in or out.
+TEST(SolidGlass, SharpOutlineCoverageCountsCornersByArea) {
+    SolidScene s = preparedScene([](Optics& o) {
+        straightThroughSlab(o);
+        o.edgeSoftness = o.edgeCA = o.edgeBlur = 0.0f;
+        o.size = 0.5f; // brings the wedge's corners into the frame
+        o.view = 1;
+    });
+    const Optics& o = *s.optics;
+    const ProjectedRim& rim = o.projectedRims[0];
+    ASSERT_EQ(rim.count, 4); // the untilted wedge projects to a rectangle
+    const float4 a = rim.points[3], b = rim.points[0];
+    const float2 mid = {0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
+    const float2 inward = float2{a.z, a.w} * onePixel(o);
+    const struct {
+        float2 w;
+        float expected;
+    } cases[] = {{{rim.points[0].x, rim.points[0].y}, 0.25f},
+                 {{rim.points[2].x, rim.points[2].y}, 0.25f},
+                 {mid, 0.5f},
+                 {mid + inward, 1.0f},
+                 {mid - inward, 0.0f}};
+    for (const auto& k : cases) {
+        const float2 p = vitrel_test::pixelOf(o, k.w);
+        const float4 white = {1.0f, 1.0f, 1.0f, 1.0f};
+        const float4 v =
+            solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, k.w, o.pixelScale, white, white, 0.0f);
+        EXPECT_NEAR(v.x, k.expected, 1e-5f) << "at " << k.w.x << ", " << k.w.y;
+    }
+}
+
+// A white pixel on the sharp outline over glass that shows black: without
+// edge chromatic aberration it is an even grey; with it each band's outline
+// moves by 0.55 * rimChromaShift * t, so the blue end (t = +1) is covered
+// more than the red end for a positive shift and less for a negative one.
+TEST(SolidGlass, EdgeChromaticAberrationShiftsTheBandOutlines) {
+    for (const float edgeCA : {0.0f, 0.6f, -0.6f}) {
+        SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+        Optics& o = *s.optics;
+        straightThroughSlab(o);
+        o.bend = 0.84f; // the wedge throws the bands onto the black side
+        o.spectrum = 0.0f;
+        o.edgeBlur = 0.0f;
+        o.edgeCA = edgeCA;
+        o.boundary = 1;
+        o.rotation = {1.0f, 0.0f};
+        o.glassCenter = {200.0f, 80.0f};
+        std::vector<float4> image(kWidth * kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            image[i] = i % kWidth < 230 ? float4{1.0f, 1.0f, 1.0f, 1.0f} : float4{0.0f, 0.0f, 0.0f, 1.0f};
+        vitrel_test::prepareScene(s, image);
+
+        const float2 w = {0.065f, 0.0f}; // on the wedge's thin edge, over white
+        const float2 p = vitrel_test::pixelOf(o, w);
+        ASSERT_EQ(sourceAt(s, p).x, 1.0f);
+        const float4 white = {1.0f, 1.0f, 1.0f, 1.0f};
+        const float4 v = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, w, o.pixelScale, white,
+                                    white, 0.0f);
+        EXPECT_NEAR(v.w, 1.0f, 1e-6f);
+        if (edgeCA == 0.0f) {
+            expectColour(v, {0.5f, 0.5f, 0.5f, 1.0f}, 1e-5f);
+        } else {
+            const float sign = edgeCA > 0.0f ? 1.0f : -1.0f;
+            EXPECT_GT(sign * (v.x - v.y), 0.1f) << "edgeCA " << edgeCA;
+            EXPECT_GT(sign * (v.y - v.z), 0.1f) << "edgeCA " << edgeCA;
+        }
+    }
+}
+
 TEST(SolidGlass, BeyondTheRimBandThePixelPassesThrough) {
     SolidScene s = preparedScene();
     const Optics& o = *s.optics;
@@ -128,14 +210,6 @@ TEST(SolidGlass, BeyondTheRimBandThePixelPassesThrough) {
     const float4 v = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, w, o.pixelScale, l, h, 0.0f);
     EXPECT_EQ(v.x, 0.0f);
     EXPECT_EQ(v.w, 1.0f);
-}
-
-// With no defocus every ray runs straight down from its sample position; a
-// slab (no facet slope) then shows exactly what lies behind it.
-void straightThroughSlab(Optics& o) {
-    o.softness = 0.0f;
-    o.bend = 0.0f;
-    o.reflection = 0.0f;
 }
 
 TEST(SolidGlass, WithoutDefocusRaysThroughASlabRunStraight) {
@@ -182,6 +256,39 @@ TEST(SolidGlass, FrontReflectionActsOnlyWithReflection) {
     const float4 c = solidAt(bare, w), d = solidAt(mirror, w);
     EXPECT_GT(std::fabs(c.x - d.x) + std::fabs(c.y - d.y) + std::fabs(c.z - d.z), 1e-3f);
     EXPECT_GT(std::fabs(c.x - a.x) + std::fabs(c.y - a.y) + std::fabs(c.z - a.z), 1e-4f);
+}
+
+// A white frame seen through the wedge's flat top face with straight rays:
+// every band lands inside the frame, while the front reflection lands far
+// outside it and reads transparent black, so the result is white dimmed by
+// the reflection weight reflection * R / (0.9 * reflection + 0.1), R being
+// the reflectance the tracer returns for that ray.
+TEST(SolidGlass, FrontReflectionWeightFollowsTheTracedReflectance) {
+    SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+    Optics& o = *s.optics;
+    o.softness = 0.0f;
+    o.spectrum = 0.0f;
+    o.edgeSoftness = o.edgeCA = o.edgeBlur = 0.0f;
+    o.boundary = 2;
+    vitrel_test::prepareScene(s, std::vector<float4>(kWidth * kHeight, float4{1.0f, 1.0f, 1.0f, 1.0f}));
+    ASSERT_EQ(o.bandCount, 1);
+
+    const float2 w = {0.2f, 0.0f};
+    const float4 top = o.solidPlanes[0];
+    ASSERT_GT(top.z, 0.5f); // the sloped top face, entered from above
+    const float4 entry = vec3(w.x, w.y, (top.w - top.x * w.x - top.y * w.y) / top.z);
+    const float4 normal = vec3(top.x, top.y, top.z);
+    const float zb = -(o.distance + o.thickness + 0.45f);
+    const SolidExit x = traceSolid(o, {entry, vec3(0.0f, 0.0f, -1.0f)}, 0, normal, o.bands[0].index, zb, w,
+                                   0.555f);
+    ASSERT_TRUE(x.exited);
+    ASSERT_GT(x.reflectance, 0.05f);
+
+    for (const float reflection : {0.0f, 0.3f, 1.0f}) {
+        o.reflection = reflection;
+        const float v = 1.0f - reflection * x.reflectance / (0.9f * reflection + 0.1f);
+        expectColour(solidAt(s, w), {v, v, v, v}, 2e-5f);
+    }
 }
 
 // Seam passes run only where the pupil rays of a pixel entered through
