@@ -116,6 +116,28 @@ TEST(SolidGlass, PixelJustOutsideTheOutlineIsPartlyCovered) {
     EXPECT_GT(std::fabs(r.x - l.x) + std::fabs(r.y - l.y) + std::fabs(r.z - l.z), 1e-3f);
 }
 
+// Inside the rim band but farther outside than the soft outline reaches,
+// every pupil sample misses: the pixel shows the pass-through colour, which
+// for a straight-alpha output differs from the premultiplied working colour.
+TEST(SolidGlass, PixelWhoseSamplesAllMissPassesThrough) {
+    SolidScene s = preparedScene(
+        [](Optics& o) {
+            o.softness = 0.0f; // every sample sees the same rim
+            o.outputUnpremultiplied = 1;
+        },
+        0.5f);
+    const Optics& o = *s.optics;
+    const float rb = std::sqrt(o.rimSoftness * o.rimSoftness + o.pupilSpread * o.pupilSpread);
+    const float Ws = 1.5f * onePixel(o) + rb + std::fabs(o.rimChromaShift);
+    ASSERT_LT(Ws, o.solidRimBand);
+    const float2 w = outsidePoint(o, 0.5f * (Ws + o.solidRimBand));
+    const float2 p = vitrel_test::pixelOf(o, w);
+    const float4 l = sourceAt(s, p);
+    const float4 h = {2.0f * l.x, 2.0f * l.y, 2.0f * l.z, 0.5f};
+    const float4 r = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, w, o.pixelScale, l, h, 0.0f);
+    expectColour(r, h, 0.0f);
+}
+
 // With no defocus every ray runs straight down from its sample position; a
 // slab (no facet slope) then shows exactly what lies behind it.
 void straightThroughSlab(Optics& o) {
