@@ -46,6 +46,23 @@ TEST(Materials, CrownFollowsItsDispersionAtTheFAndCLines) {
     EXPECT_NEAR(catalogIndex(kStockCrown, 0.6562725), 1.51432, 0.5e-5);
 }
 
+TEST(Materials, EveryCatalogueGlassHasItsIndexAndAbbeNumber) {
+    // n_d and the Abbe number (n_d - 1) / (n_F - n_C) of each glass, F and C
+    // the hydrogen lines: this pins every coefficient of the table.
+    struct Case { int stock; double nd, abbe; };
+    const Case cases[] = {
+        {kStockCrown, 1.51680, 64.17},     {kStockDenseFlint, 1.78472, 25.68}, {kStockFusedQuartz, 1.45846, 67.82},
+        {kStockAcrylic, 1.49060, 58.00},   {kStockLeadCrystal, 1.58144, 40.85}, {kStockSapphire, 1.76817, 72.31},
+        {kStockDiamond, 2.41749, 55.30},   {kStockIce, 1.30921, 56.42},        {kStockHeavyFlint, 1.92286, 20.88},
+    };
+    for (const Case& c : cases) {
+        const double nd = referenceIndex(c.stock);
+        const double spread = catalogIndex(c.stock, 0.4861327) - catalogIndex(c.stock, 0.6562725);
+        EXPECT_NEAR(nd, c.nd, 1e-5) << "stock " << c.stock;
+        EXPECT_NEAR((nd - 1.0) / spread, c.abbe, 0.01) << "stock " << c.stock;
+    }
+}
+
 TEST(Materials, OutOfRangeIndicesFallBackToTheEnds) {
     EXPECT_EQ(catalogIndex(12, 0.5), catalogIndex(kStockHeavyFlint, 0.5));
     EXPECT_GT(catalogIndex(kStockHeavyFlint, 0.5), 1.9);
