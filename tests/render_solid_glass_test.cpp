@@ -249,6 +249,28 @@ TEST(SolidGlass, WithoutDefocusRaysThroughASlabRunStraight) {
     }
 }
 
+// The camera is focused on the background: at full defocus every ray of a
+// pupil sample still meets the background at the sample position, so
+// through a slab the middle of a 32-pixel square shows only that square.
+TEST(SolidGlass, DefocusKeepsTheBackgroundInFocusThroughASlab) {
+    SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+    straightThroughSlab(*s.optics);
+    s.optics->softness = 1.0f;
+    std::vector<float4> squares(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            squares[y * kWidth + x] = (x / 32 + y / 32) % 2 ? float4{0.9f, 0.6f, 0.3f, 1.0f}
+                                                            : float4{0.1f, 0.2f, 0.4f, 1.0f};
+    vitrel_test::prepareScene(s, squares);
+    const Optics& o = *s.optics;
+    for (const float2 p : {float2{144, 48}, float2{176, 80}, float2{208, 112}}) {
+        const float4 l = sourceAt(s, p);
+        const float4 r = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p, vitrel_test::glassLocal(o, p),
+                                    o.pixelScale, l, l, 0.0f);
+        expectColour(r, l, 1e-5f);
+    }
+}
+
 TEST(SolidGlass, StraightAlphaOutputIsUnpremultiplied) {
     SolidScene s = preparedScene(
         [](Optics& o) {
