@@ -271,6 +271,29 @@ TEST(SolidGlass, DefocusKeepsTheBackgroundInFocusThroughASlab) {
     }
 }
 
+// Polish haze pulls each band 0.48 * haze of the way toward the widely
+// blurred background: behind a slab a two-pixel grating stays sharp, and
+// its blur is an even grey.
+TEST(SolidGlass, HazeMixesInTheBlurredBackground) {
+    for (const float haze : {0.5f, 1.0f}) {
+        SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+        straightThroughSlab(*s.optics);
+        s.optics->haze = haze;
+        std::vector<float4> grating(kWidth * kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            grating[i] = i % 2 ? float4{1.0f, 1.0f, 1.0f, 1.0f} : float4{0.0f, 0.0f, 0.0f, 1.0f};
+        vitrel_test::prepareScene(s, grating);
+        const Optics& o = *s.optics;
+        for (const float2 p : {float2{176, 80}, float2{177, 80}}) {
+            const float4 l = sourceAt(s, p);
+            const float v = l.x + 0.48f * haze * (0.5f - l.x);
+            const float4 r = solidPixel(s.source.data(), s.pyramid.data(), s.layout, o, p,
+                                        vitrel_test::glassLocal(o, p), o.pixelScale, l, l, 0.0f);
+            expectColour(r, {v, v, v, 1.0f}, 1e-4f);
+        }
+    }
+}
+
 TEST(SolidGlass, StraightAlphaOutputIsUnpremultiplied) {
     SolidScene s = preparedScene(
         [](Optics& o) {
