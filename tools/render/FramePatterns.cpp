@@ -2,17 +2,38 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <cctype>
 
 namespace vitrel::tool {
 
+namespace {
+
+// A whole number of at most nine digits, optionally negative, at text[at];
+// advances at past it and any spaces after it.
+bool readFrame(const std::string& text, size_t& at, int* value) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    size_t start = at;
+    if (at < text.size() && text[at] == '-') ++at;
+    size_t digits = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == digits || at - digits > 9) return false;
+    *value = std::atoi(text.substr(start, at - start).c_str());
+    while (at < text.size() && text[at] == ' ') ++at;
+    return true;
+}
+
+} // namespace
+
 std::optional<FrameRange> parseFrameRange(const std::string& text) {
-    static const std::regex form(R"(^\s*(-?\d{1,9})\s*(?:-\s*(-?\d{1,9})\s*)?$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, form)) return std::nullopt;
     FrameRange r;
-    r.first = std::atoi(m[1].str().c_str());
-    r.last = m[2].matched ? std::atoi(m[2].str().c_str()) : r.first;
+    size_t at = 0;
+    if (!readFrame(text, at, &r.first)) return std::nullopt;
+    r.last = r.first;
+    if (at < text.size()) {
+        if (text[at] != '-') return std::nullopt;
+        ++at;
+        if (!readFrame(text, at, &r.last) || at != text.size()) return std::nullopt;
+    }
     if (r.last < r.first) return std::nullopt;
     return r;
 }

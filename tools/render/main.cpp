@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <regex>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -23,21 +25,38 @@ const char* kExamples = R"(Examples:
 Exit codes: 0 done, 1 bad option or parameter, 2 unreadable input,
 3 plug-in bundle not loadable, 4 render failed, 5 output not writable.)";
 
+// Whole numbers separated by one of `separators`, and nothing else.
+bool parseInts(const std::string& text, const char* separators, int* out, int count) {
+    const char* p = text.c_str();
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        errno = 0;
+        long v = std::strtol(p, &end, 10);
+        if (end == p || errno != 0 || v < -1000000000L || v > 1000000000L) return false;
+        out[i] = static_cast<int>(v);
+        while (*end == ' ') ++end;
+        if (i + 1 < count) {
+            if (!*end || !std::strchr(separators, *end)) return false;
+            ++end;
+        } else if (*end) {
+            return false;
+        }
+        p = end;
+    }
+    return true;
+}
+
 bool parseWindow(const std::string& text, std::array<int, 4>* window) {
-    static const std::regex form(R"(^\s*(-?\d+)\s*,\s*(-?\d+)\s*,\s*(-?\d+)\s*,\s*(-?\d+)\s*$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, form)) return false;
-    for (int i = 0; i < 4; ++i) (*window)[i] = std::stoi(m[i + 1].str());
-    return (*window)[0] < (*window)[2] && (*window)[1] < (*window)[3];
+    return parseInts(text, ",", window->data(), 4) && (*window)[0] < (*window)[2] && (*window)[1] < (*window)[3];
 }
 
 bool parseSize(const std::string& text, int* w, int* h) {
-    static const std::regex form(R"(^\s*(\d{1,5})\s*[xX]\s*(\d{1,5})\s*$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, form)) return false;
-    *w = std::stoi(m[1].str());
-    *h = std::stoi(m[2].str());
-    return *w > 0 && *h > 0;
+    int size[2];
+    if (!parseInts(text, "xX", size, 2) || size[0] < 1 || size[1] < 1 || size[0] > 65536 || size[1] > 65536)
+        return false;
+    *w = size[0];
+    *h = size[1];
+    return true;
 }
 
 } // namespace
