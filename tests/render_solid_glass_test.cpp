@@ -180,7 +180,7 @@ TEST(SolidGlass, SharpOutlineCoverageCountsCornersByArea) {
     }
 }
 
-// A white pixel on the sharp outline over glass that shows black: without
+// A white pixel on the outline of glass that shows black: without
 // edge chromatic aberration it is an even grey; with it each band's outline
 // moves by 0.55 * rimChromaShift * t, so the blue end (t = +1) is covered
 // more than the red end for a positive shift and less for a negative one.
