@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "../tests/render_optical_scene.h"
+#include "render_optical_scene.h"
 #include "TestChart.h"
 #include "optics/Shapes.h"
 
@@ -22,24 +22,24 @@ namespace {
 
 using vitrel::float4;
 using vitrel::Optics;
-using vitrel_test::OpticalScene;
+using vitrel_test::RenderScene;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kSingleThreadRowStep = 8;
 
 struct PreparedGlass {
-    OpticalScene scene;
+    RenderScene scene;
     std::vector<unsigned char> onGlass; // pixels handed to the optical path
 };
 
 PreparedGlass prepare(int quality) {
-    PreparedGlass p{vitrel_test::opticalScene(kWidth, kHeight, 1), {}};
+    PreparedGlass p{vitrel_test::defaultScene(kWidth, kHeight, 1), {}};
     p.scene.optics->quality = quality;
     const std::vector<float> rgba = vitrel::standalone::makeTestChart(kWidth, kHeight);
     std::vector<float4> chart(kWidth * kHeight);
     std::memcpy(chart.data(), rgba.data(), chart.size() * sizeof(float4));
-    vitrel_test::prepare(p.scene, std::move(chart));
+    vitrel_test::prepareScene(p.scene, std::move(chart));
 
     // The pixel driver's off-glass test, to count the band samples.
     const Optics& o = *p.scene.optics;
@@ -53,7 +53,7 @@ PreparedGlass prepare(int quality) {
     return p;
 }
 
-void renderRows(const OpticalScene& s, std::vector<float4>& out, int first, int step) {
+void renderRows(const RenderScene& s, std::vector<float4>& out, int first, int step) {
     for (int y = first; y < kHeight; y += step)
         for (int x = 0; x < kWidth; ++x) out[y * kWidth + x] = vitrel_test::renderPixel(s, x, y);
 }

@@ -14,14 +14,14 @@
 #include <thread>
 #include <vector>
 
-#include "../tests/solid_scene.h"
+#include "support/RenderScene.h"
 #include "TestChart.h"
 
 namespace {
 
 using vitrel::float4;
 using vitrel::Optics;
-using vitrel_test::SolidScene;
+using vitrel_test::RenderScene;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -56,7 +56,7 @@ void tumblingBrilliant(Optics& o) {
 }
 
 struct PreparedSolid {
-    SolidScene scene;
+    RenderScene scene;
     std::vector<float> covered; // coverage per pixel, for the band-sample count
 };
 
@@ -85,7 +85,7 @@ const PreparedSolid& scene(int which) {
     return which == 0 ? wedge : jewel;
 }
 
-void renderRows(const SolidScene& s, std::vector<float4>& out, int firstRow, int rowStep) {
+void renderRows(const RenderScene& s, std::vector<float4>& out, int firstRow, int rowStep) {
     for (int y = firstRow; y < kHeight; y += rowStep)
         for (int x = 0; x < kWidth; ++x) out[y * kWidth + x] = vitrel_test::renderPixel(s, x, y);
 }

@@ -21,7 +21,7 @@
 namespace vitrel {
 namespace {
 
-using vitrel_test::OpticalScene;
+using vitrel_test::RenderScene;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kTileWidth = 80, kTileHeight = 45; // the sanitizer run only checks the path
@@ -43,10 +43,10 @@ std::vector<float4> chart() {
 }
 
 std::vector<float4> renderTile(const Tile& tile, const std::vector<float4>& source) {
-    OpticalScene s = vitrel_test::opticalScene(kTileWidth, kTileHeight, 1);
+    RenderScene s = vitrel_test::defaultScene(kTileWidth, kTileHeight, 1);
     s.optics->size = 0.75f; // the whole outline inside the tile
     tile.adjust(*s.optics);
-    vitrel_test::prepare(s, source);
+    vitrel_test::prepareScene(s, source);
     std::vector<float4> out(source.size());
     const int threads = int(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     std::vector<std::thread> workers;

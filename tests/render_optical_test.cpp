@@ -12,9 +12,9 @@
 namespace vitrel {
 namespace {
 
-using vitrel_test::OpticalScene;
+using vitrel_test::RenderScene;
 
-float4 optical(const OpticalScene& s, int x, int y, bool footprintFree) {
+float4 optical(const RenderScene& s, int x, int y, bool footprintFree) {
     const Optics& o = *s.optics;
     const float2 p{float(x), float(y)};
     const float2 w = vitrel_test::glassLocal(o, p);
@@ -35,7 +35,7 @@ TEST(OpticalGlass, CentreOnlyVariantMatchesTheFullTraceWhereEverySampleIsAlike) 
         int quality, coating, assembly, view;
     };
     for (Case c : {Case{1, 5, 3, 0}, Case{2, 1, 4, 0}, Case{0, 0, 1, 0}, Case{1, 4, 2, 1}}) {
-        OpticalScene s = vitrel_test::opticalScene(96, 64, 6);
+        RenderScene s = vitrel_test::defaultScene(96, 64, 6);
         Optics& o = *s.optics;
         o.softness = 0.0f;
         o.quality = c.quality;
@@ -45,12 +45,12 @@ TEST(OpticalGlass, CentreOnlyVariantMatchesTheFullTraceWhereEverySampleIsAlike) 
         o.reflection = 0.5f;
         o.haze = 0.4f;
         o.ripple = 0.7f;
-        o.tilt = vitrel_test::cosSin(10.0f);
+        o.tilt = vitrel_test::cosSinDegrees(10.0f);
         o.coating = c.coating;
         o.assembly = c.assembly;
         o.assemblyPower = 1.0f;
         o.view = c.view;
-        vitrel_test::prepare(s, vitrel_test::stripes(96, 64));
+        vitrel_test::prepareScene(s, vitrel_test::stripes(96, 64));
         for (int y = 3; y < 64; y += 10)
             for (int x = 2; x < 96; x += 7) {
                 const float4 a = optical(s, x, y, true), b = optical(s, x, y, false);
@@ -64,14 +64,14 @@ TEST(OpticalGlass, CentreOnlyVariantMatchesTheFullTraceWhereEverySampleIsAlike) 
 TEST(OpticalGlass, FlatGlassShowsTheSourceUnchanged) {
     // No slope and no bend: every band and the Fresnel reflection read the
     // pixel itself, so the normalisation must give it back, alpha included.
-    OpticalScene s = vitrel_test::opticalScene(48, 32, 6);
+    RenderScene s = vitrel_test::defaultScene(48, 32, 6);
     Optics& o = *s.optics;
     o.bend = 0.0f;
     o.softness = 0.0f;
     o.spectrum = 0.5f;
     std::vector<float4> image = vitrel_test::stripes(48, 32);
     for (float4& c : image) c = c * 0.5f; // premultiplied, half transparent
-    vitrel_test::prepare(s, image);
+    vitrel_test::prepareScene(s, image);
     ASSERT_EQ(o.bandCount, 9);
     for (int x = 5; x < 48; x += 9) {
         const float4 c = optical(s, x, 17, false), source = image[17 * 48 + x];
@@ -83,8 +83,8 @@ TEST(OpticalGlass, FlatGlassShowsTheSourceUnchanged) {
 }
 
 TEST(OpticalGlass, PixelOffTheGlassKeepsItsColourAndIsUncovered) {
-    OpticalScene s = vitrel_test::opticalScene(64, 64, 0); // "Edge Wedge": glass right of x = 0.16
-    vitrel_test::prepare(s, vitrel_test::stripes(64, 64));
+    RenderScene s = vitrel_test::defaultScene(64, 64, 0); // "Edge Wedge": glass right of x = 0.16
+    vitrel_test::prepareScene(s, vitrel_test::stripes(64, 64));
     const float4 l = s.source[32 * 64 + 2];
     EXPECT_TRUE(sameColour(optical(s, 2, 32, false), l));
     s.optics->view = 1;
@@ -97,7 +97,7 @@ TEST(OpticalGlass, PixelOffTheGlassKeepsItsColourAndIsUncovered) {
 // Band 2 of five carries every channel; with refinement its colour also
 // depends on where bands 1 and 3 fall, without it only on band 2 itself.
 std::vector<float4> bandTwoRow(int quality, float neighbourShift, int assembly = 0, float assemblyPower = 0.0f) {
-    OpticalScene s = vitrel_test::opticalScene(128, 64, 6);
+    RenderScene s = vitrel_test::defaultScene(128, 64, 6);
     Optics& o = *s.optics;
     o.quality = quality;
     o.assembly = assembly;
@@ -105,8 +105,8 @@ std::vector<float4> bandTwoRow(int quality, float neighbourShift, int assembly =
     o.softness = 0.0f;
     o.reflection = 0.0f;
     o.bend = 2.0f;
-    o.tilt = vitrel_test::cosSin(24.0f);
-    vitrel_test::prepare(s, vitrel_test::stripes(128, 64));
+    o.tilt = vitrel_test::cosSinDegrees(24.0f);
+    vitrel_test::prepareScene(s, vitrel_test::stripes(128, 64));
     o.pupilCount = 5;
     o.bandCount = 5;
     fillPupilSamples(o);
@@ -154,12 +154,12 @@ TEST(OpticalGlass, PoweredPrismAssemblyCapsSpectralSubSamplesAtTwo) {
 }
 
 std::vector<float4> tripletRow(int quality, int seamHigh) {
-    OpticalScene s = vitrel_test::opticalScene(128, 64, 1);
+    RenderScene s = vitrel_test::defaultScene(128, 64, 1);
     Optics& o = *s.optics;
     o.quality = quality;
     o.seamHigh = seamHigh;
     o.bend = 2.0f;
-    vitrel_test::prepare(s, vitrel_test::stripes(128, 64));
+    vitrel_test::prepareScene(s, vitrel_test::stripes(128, 64));
     std::vector<float4> row;
     for (int x = 10; x < 118; ++x) row.push_back(optical(s, x, 30, false));
     return row;
@@ -179,7 +179,7 @@ struct Spot {
 
 Spot pointImage(float coma, float astigmatism) {
     constexpr int kSize = 256;
-    OpticalScene s = vitrel_test::opticalScene(kSize, kSize, 6);
+    RenderScene s = vitrel_test::defaultScene(kSize, kSize, 6);
     Optics& o = *s.optics;
     o.rotation = {1.0f, 0.0f};
     o.softness = 0.0f;
@@ -191,7 +191,7 @@ Spot pointImage(float coma, float astigmatism) {
     const int lx = 128 + 96, ly = 128; // half a glass unit right of the centre
     for (int y = ly - 1; y <= ly + 1; ++y)
         for (int x = lx - 1; x <= lx + 1; ++x) image[y * kSize + x] = {1, 1, 1, 1};
-    vitrel_test::prepare(s, image);
+    vitrel_test::prepareScene(s, image);
     double sum = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
     for (int y = ly - 24; y <= ly + 24; ++y)
         for (int x = lx - 24; x <= lx + 24; ++x) {

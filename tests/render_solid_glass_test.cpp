@@ -6,12 +6,12 @@
 #include "render/SolidGlass.h"
 #include "render/SolidTrace.h"
 #include "render/Vec3.h"
-#include "solid_scene.h"
+#include "support/RenderScene.h"
 
 namespace vitrel {
 namespace {
 
-using vitrel_test::SolidScene;
+using vitrel_test::RenderScene;
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
@@ -28,20 +28,20 @@ std::vector<float4> gradientSource(float alpha = 1.0f) {
     return image;
 }
 
-SolidScene preparedScene(void (*adjust)(Optics&) = nullptr, float alpha = 1.0f) {
-    SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+RenderScene preparedScene(void (*adjust)(Optics&) = nullptr, float alpha = 1.0f) {
+    RenderScene s = vitrel_test::defaultScene(kWidth, kHeight);
     if (adjust) adjust(*s.optics);
     vitrel_test::prepareScene(s, gradientSource(alpha));
     return s;
 }
 
-float4 sourceAt(const SolidScene& s, float2 p) {
+float4 sourceAt(const RenderScene& s, float2 p) {
     const int x = int(std::lround(p.x)), y = int(std::lround(p.y));
     return s.source[y * kWidth + x];
 }
 
 // The solid path at glass-local w with the clear subject weight c.
-float4 solidAt(const SolidScene& s, float2 w, float c = 0.0f) {
+float4 solidAt(const RenderScene& s, float2 w, float c = 0.0f) {
     const Optics& o = *s.optics;
     const float2 p = vitrel_test::pixelOf(o, w);
     const float4 l = sourceAt(s, p);
@@ -82,7 +82,7 @@ struct WeightCase {
 };
 
 TEST(SolidGlass, CoverageInsideIsMixTimesClearSubject) {
-    SolidScene s = preparedScene(coverageView);
+    RenderScene s = preparedScene(coverageView);
     const WeightCase cases[] = {{1.0f, 0.0f, 1.0f}, {0.6f, 0.0f, 0.6f}, {1.0f, 0.25f, 0.75f},
                                 {0.5f, 0.5f, 0.25f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
     for (const WeightCase& k : cases) {
@@ -96,7 +96,7 @@ TEST(SolidGlass, CoverageInsideIsMixTimesClearSubject) {
 }
 
 TEST(SolidGlass, PixelJustOutsideTheOutlineIsPartlyCovered) {
-    SolidScene s = preparedScene(coverageView);
+    RenderScene s = preparedScene(coverageView);
     const Optics& o = *s.optics;
     const float2 w = outsidePoint(o, 0.5f * onePixel(o));
     const float full = solidAt(s, w).x;
@@ -120,7 +120,7 @@ TEST(SolidGlass, PixelJustOutsideTheOutlineIsPartlyCovered) {
 // every pupil sample misses: the pixel shows the pass-through colour, which
 // for a straight-alpha output differs from the premultiplied working colour.
 TEST(SolidGlass, PixelWhoseSamplesAllMissPassesThrough) {
-    SolidScene s = preparedScene(
+    RenderScene s = preparedScene(
         [](Optics& o) {
             o.softness = 0.0f; // every sample sees the same rim
             o.outputUnpremultiplied = 1;
@@ -151,7 +151,7 @@ void straightThroughSlab(Optics& o) {
 // the rim a quarter (the corner rule's exact area; a single edge would give
 // a half), and a pixel beyond the pixel's half-diagonal is fully in or out.
 TEST(SolidGlass, SharpOutlineCoverageCountsCornersByArea) {
-    SolidScene s = preparedScene([](Optics& o) {
+    RenderScene s = preparedScene([](Optics& o) {
         straightThroughSlab(o);
         o.edgeSoftness = o.edgeCA = o.edgeBlur = 0.0f;
         o.size = 0.5f; // brings the wedge's corners into the frame
@@ -186,7 +186,7 @@ TEST(SolidGlass, SharpOutlineCoverageCountsCornersByArea) {
 // more than the red end for a positive shift and less for a negative one.
 TEST(SolidGlass, EdgeChromaticAberrationShiftsTheBandOutlines) {
     for (const float edgeCA : {0.0f, 0.6f, -0.6f}) {
-        SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+        RenderScene s = vitrel_test::defaultScene(kWidth, kHeight);
         Optics& o = *s.optics;
         straightThroughSlab(o);
         o.bend = 0.84f; // the wedge throws the bands onto the black side
@@ -219,7 +219,7 @@ TEST(SolidGlass, EdgeChromaticAberrationShiftsTheBandOutlines) {
 }
 
 TEST(SolidGlass, BeyondTheRimBandThePixelPassesThrough) {
-    SolidScene s = preparedScene();
+    RenderScene s = preparedScene();
     const Optics& o = *s.optics;
     const float2 w = outsidePoint(o, 1.01f * o.solidRimBand);
     const float2 p = vitrel_test::pixelOf(o, w);
@@ -235,7 +235,7 @@ TEST(SolidGlass, BeyondTheRimBandThePixelPassesThrough) {
 }
 
 TEST(SolidGlass, WithoutDefocusRaysThroughASlabRunStraight) {
-    SolidScene s = preparedScene(straightThroughSlab);
+    RenderScene s = preparedScene(straightThroughSlab);
     const Optics& o = *s.optics;
     for (const float2 offset : {float2{0.0f, 0.0f}, float2{0.1f, 0.2f}, float2{-0.05f, -0.3f}}) {
         const float2 w0 = insidePoint(o) + offset;
@@ -253,7 +253,7 @@ TEST(SolidGlass, WithoutDefocusRaysThroughASlabRunStraight) {
 // pupil sample still meets the background at the sample position, so
 // through a slab the middle of a 32-pixel square shows only that square.
 TEST(SolidGlass, DefocusKeepsTheBackgroundInFocusThroughASlab) {
-    SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+    RenderScene s = vitrel_test::defaultScene(kWidth, kHeight);
     straightThroughSlab(*s.optics);
     s.optics->softness = 1.0f;
     std::vector<float4> squares(kWidth * kHeight);
@@ -276,7 +276,7 @@ TEST(SolidGlass, DefocusKeepsTheBackgroundInFocusThroughASlab) {
 // its blur is an even grey.
 TEST(SolidGlass, HazeMixesInTheBlurredBackground) {
     for (const float haze : {0.5f, 1.0f}) {
-        SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+        RenderScene s = vitrel_test::defaultScene(kWidth, kHeight);
         straightThroughSlab(*s.optics);
         s.optics->haze = haze;
         std::vector<float4> grating(kWidth * kHeight);
@@ -295,7 +295,7 @@ TEST(SolidGlass, HazeMixesInTheBlurredBackground) {
 }
 
 TEST(SolidGlass, StraightAlphaOutputIsUnpremultiplied) {
-    SolidScene s = preparedScene(
+    RenderScene s = preparedScene(
         [](Optics& o) {
             straightThroughSlab(o);
             o.outputUnpremultiplied = 1;
@@ -313,13 +313,13 @@ TEST(SolidGlass, StraightAlphaOutputIsUnpremultiplied) {
 TEST(SolidGlass, FrontReflectionActsOnlyWithReflection) {
     // A mirror coating raises every face's reflectance; without reflection
     // that must not show, with it the two renders part.
-    SolidScene bare = preparedScene();
-    SolidScene mirror = preparedScene([](Optics& o) { o.coating = 4; });
+    RenderScene bare = preparedScene();
+    RenderScene mirror = preparedScene([](Optics& o) { o.coating = 4; });
     const float2 w = insidePoint(*bare.optics);
-    for (SolidScene* s : {&bare, &mirror}) s->optics->reflection = 0.0f;
+    for (RenderScene* s : {&bare, &mirror}) s->optics->reflection = 0.0f;
     const float4 a = solidAt(bare, w), b = solidAt(mirror, w);
     expectColour(a, b, 0.0f);
-    for (SolidScene* s : {&bare, &mirror}) s->optics->reflection = 1.0f;
+    for (RenderScene* s : {&bare, &mirror}) s->optics->reflection = 1.0f;
     const float4 c = solidAt(bare, w), d = solidAt(mirror, w);
     EXPECT_GT(std::fabs(c.x - d.x) + std::fabs(c.y - d.y) + std::fabs(c.z - d.z), 1e-3f);
     EXPECT_GT(std::fabs(c.x - a.x) + std::fabs(c.y - a.y) + std::fabs(c.z - a.z), 1e-4f);
@@ -331,7 +331,7 @@ TEST(SolidGlass, FrontReflectionActsOnlyWithReflection) {
 // the reflection weight reflection * R / (0.9 * reflection + 0.1), R being
 // the reflectance the tracer returns for that ray.
 TEST(SolidGlass, FrontReflectionWeightFollowsTheTracedReflectance) {
-    SolidScene s = vitrel_test::defaultScene(kWidth, kHeight);
+    RenderScene s = vitrel_test::defaultScene(kWidth, kHeight);
     Optics& o = *s.optics;
     o.softness = 0.0f;
     o.spectrum = 0.0f;
@@ -362,9 +362,9 @@ TEST(SolidGlass, FrontReflectionWeightFollowsTheTracedReflectance) {
 // different faces, and never at "Draft": seam detail "High" (four passes
 // instead of two) changes exactly those pixels.
 int pixelsChangedBySeamDetail(int quality, int view) {
-    SolidScene a = vitrel_test::defaultScene(kWidth, kHeight, 8);
-    SolidScene b = vitrel_test::defaultScene(kWidth, kHeight, 8);
-    for (SolidScene* s : {&a, &b}) {
+    RenderScene a = vitrel_test::defaultScene(kWidth, kHeight, 8);
+    RenderScene b = vitrel_test::defaultScene(kWidth, kHeight, 8);
+    for (RenderScene* s : {&a, &b}) {
         s->optics->quality = quality;
         s->optics->view = view;
     }

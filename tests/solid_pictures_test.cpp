@@ -11,13 +11,13 @@
 
 #include "Host.h"
 #include "TestChart.h"
-#include "solid_scene.h"
+#include "support/RenderScene.h"
 #include "support/Png.h"
 
 namespace vitrel {
 namespace {
 
-using vitrel_test::SolidScene;
+using vitrel_test::RenderScene;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
@@ -36,7 +36,7 @@ void transform(Optics& o) {
 }
 
 // Rows interleaved over the machine's threads, as the render action does.
-std::vector<float4> render(const SolidScene& s) {
+std::vector<float4> render(const RenderScene& s) {
     std::vector<float4> out(kWidth * kHeight);
     const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;
@@ -64,8 +64,8 @@ class SolidPictures : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(SolidPictures, ChartThroughTheSolid) {
     const PictureCase c = GetParam();
-    SolidScene result = vitrel_test::defaultScene(kWidth, kHeight, c.optic);
-    SolidScene coverage = vitrel_test::defaultScene(kWidth, kHeight, c.optic);
+    RenderScene result = vitrel_test::defaultScene(kWidth, kHeight, c.optic);
+    RenderScene coverage = vitrel_test::defaultScene(kWidth, kHeight, c.optic);
     coverage.optics->view = 1;
     if (c.transformed) {
         transform(*result.optics);
@@ -124,7 +124,7 @@ TEST(SolidPictures, DefaultEffectThroughTheHost) {
     save("solid_default_host", hosted);
 
     // Every third row is enough to catch a different setup.
-    SolidScene direct = vitrel_test::defaultScene(kWidth, kHeight);
+    RenderScene direct = vitrel_test::defaultScene(kWidth, kHeight);
     vitrel_test::prepareScene(direct, chart());
     float worst = 0.0f;
     for (int y = 0; y < kHeight; y += 3)

@@ -1,6 +1,6 @@
-// A solid optic over a frame, set up with the effect's default parameters
-// the way a render fills its records, for the solid tests, pictures and
-// benchmark that call the renderer directly.
+// A frame and the records of one render, filled with the effect's default
+// parameters the way a render fills them, for the tests, pictures and
+// benchmarks that call the renderer directly.
 #pragma once
 
 #include <cmath>
@@ -14,7 +14,8 @@
 
 namespace vitrel_test {
 
-struct SolidScene {
+struct RenderScene {
+    int width = 0, height = 0;
     vitrel::Layout layout{};
     std::unique_ptr<vitrel::Optics> optics = std::make_unique<vitrel::Optics>();
     std::vector<vitrel::float4> source;
@@ -28,8 +29,10 @@ inline vitrel::float2 cosSinDegrees(float degrees) {
 
 // Parameter fields at their defaults (render scale 1, square pixels, glass
 // centred on the frame); callers change fields before prepareScene.
-inline SolidScene defaultScene(int width, int height, int optic = 7) {
-    SolidScene s;
+inline RenderScene defaultScene(int width, int height, int optic = 7) {
+    RenderScene s;
+    s.width = width;
+    s.height = height;
     s.layout = {0, 0, width, height, width, 0, 0, width, 0, 0, width, height, 0, 0, width, height};
     vitrel::Optics& o = *s.optics;
     o = vitrel::Optics{};
@@ -64,14 +67,14 @@ inline SolidScene defaultScene(int width, int height, int optic = 7) {
 }
 
 // The render's preparation steps, then the pyramid over `source`.
-inline void prepareScene(SolidScene& s, std::vector<vitrel::float4> source) {
+inline void prepareScene(RenderScene& s, std::vector<vitrel::float4> source) {
     s.source = std::move(source);
     vitrel::preparePupil(*s.optics);
     vitrel::configurePyramid(*s.optics, s.layout);
     s.pyramid = vitrel::buildPyramid(s.source.data(), s.layout, *s.optics);
 }
 
-inline vitrel::float4 renderPixel(const SolidScene& s, int x, int y) {
+inline vitrel::float4 renderPixel(const RenderScene& s, int x, int y) {
     return vitrel::pixel(s.source.data(), s.layout, *s.optics, x, y, s.pyramid.data());
 }
 
