@@ -149,6 +149,21 @@ TEST(RenderTool, DriftMovesEveryFrameAndAFrameRendersTheSameTwice) {
     EXPECT_EQ(readFile(dir + "/again.exr"), f2);
 }
 
+TEST(RenderTool, InputSequenceRendersFrameByFrame) {
+    const std::string dir = testDir();
+    RgbaImage first = gradientPicture(48, 32), second = gradientPicture(48, 32);
+    for (float& v : second.pixels) v *= 0.5f;
+    writeImage(dir + "/plate.0007.exr", first);
+    writeImage(dir + "/plate.0008.exr", second);
+    ToolRun r = runTool(dir, "plate.####.exr --frames 7-8 --set mix=0 -o out.##.exr");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(readImage(dir + "/out.07.exr").pixels == first.pixels);
+    EXPECT_TRUE(readImage(dir + "/out.08.exr").pixels == second.pixels);
+    ToolRun missing = runTool(dir, "plate.####.exr --frames 7-9 --set mix=0 -o again.##.exr");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.errors.find("input 'plate.0009.exr' does not exist"), std::string::npos) << missing.errors;
+}
+
 TEST(RenderTool, HalfScaleMatchesTheFullFrameDownscaled) {
     const std::string dir = testDir();
     const std::string look = "--chart-size 192x108 --set 'optic=Edge Wedge' --set stock=0 ";
