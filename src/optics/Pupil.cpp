@@ -48,7 +48,7 @@ float boxCoverage(float d, float M, float m) {
     const float S = M + m;
     const float ad = std::fabs(d);
     if (ad >= S) return d > 0.0f ? 1.0f : 0.0f;
-    if (m < 1e-9f || M - m >= ad) return clamp01(d / (2.0f * std::fmax(M, 1e-9f)) + 0.5f);
+    if (m < 1e-9f || M - m >= ad) return clamp01(d / (2.0f * maxNum(M, 1e-9f)) + 0.5f);
     const float corner = (S - ad) * (S - ad) / (8.0f * M * m);
     return d < 0.0f ? corner : 1.0f - corner;
 }
@@ -60,7 +60,7 @@ void preparePupilRays(Optics& optics) {
     const float s = -0.095f * optics.softness / (optics.distance + optics.thickness + 0.45f);
     for (int i = 0; i < n; ++i) {
         const float2 t = s * optics.pupil[i];
-        const float norm = std::sqrt(std::fmax(1.0f + dot(t, t), 1e-16f));
+        const float norm = std::sqrt(maxNum(1.0f + dot(t, t), 1e-16f));
         optics.pupilRays[i] = {t.x / norm, t.y / norm, -1.0f / norm, 0.0f};
     }
 }
@@ -71,7 +71,7 @@ float pupilCoverage(float d, float blur, float2 normal, const Optics& optics) {
     const float vy = s * normal.x + c * normal.y;
     const float ex = 0.5f * std::fabs(vx) * optics.pixelScale.x / optics.size;
     const float ey = 0.5f * std::fabs(vy) * optics.pixelScale.y / optics.size;
-    const float M = std::fmax(ex, ey), m = std::fmin(ex, ey);
+    const float M = maxNum(ex, ey), m = minNum(ex, ey);
     const float box = boxCoverage(d, M, m);
     if (blur <= 0.0f) return box;
     const float sigma = std::sqrt(1.6666666f * (ex * ex + ey * ey) + blur * blur);

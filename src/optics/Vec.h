@@ -52,4 +52,9 @@ inline float luma(float4 c) { return luma(c.x, c.y, c.z); }
 
 inline float mixf(float a, float b, float t) { return a + (b - a) * t; }
 
+// std::fmax / std::fmin without the library call (a NaN argument yields the
+// other one, as there); plain comparisons the compiler keeps inline.
+inline float maxNum(float a, float b) { return (a > b || b != b) ? a : b; }
+inline float minNum(float a, float b) { return (a < b || b != b) ? a : b; }
+
 } // namespace vitrel

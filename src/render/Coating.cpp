@@ -11,7 +11,7 @@ constexpr float kPi = 3.14159265358979f;
 // Two-beam interference of a film between air and the glass.
 float thinFilm(const Optics& o, float wavelength, float sin2, float index) {
     const float nf = o.filmIndex;
-    const float cf = std::sqrt(std::fmax(1.0f - sin2 / (nf * nf), 0.0f));
+    const float cf = std::sqrt(maxNum(1.0f - sin2 / (nf * nf), 0.0f));
     const float r1 = (1.0f - nf) / (1.0f + nf);
     const float r2 = (nf - index) / (nf + index);
     const float cosDelta = std::cos(4.0f * kPi * nf * o.filmThickness * cf / wavelength);
@@ -23,11 +23,11 @@ float thinFilm(const Optics& o, float wavelength, float sin2, float index) {
 float coatingOwn(const Optics& o, float wavelength, float cosine, float index) {
     const int kind = o.coatingKind;
     if (kind == 3) return o.coatingPeak;
-    const float sin2 = std::fmax(1.0f - cosine * cosine, 0.0f);
+    const float sin2 = maxNum(1.0f - cosine * cosine, 0.0f);
     if (kind == 1) return thinFilm(o, wavelength, sin2, index);
     // The stack's effective index turns a tilt into a shift toward shorter
     // wavelengths.
-    const float ce = std::sqrt(std::fmax(1.0f - sin2 / (o.coatingIndex * o.coatingIndex), 0.05f));
+    const float ce = std::sqrt(maxNum(1.0f - sin2 / (o.coatingIndex * o.coatingIndex), 0.05f));
     const float x = (wavelength / ce - o.coatingEdge) / o.coatingEdgeWidth;
     const float base = o.coatingFloor, peak = o.coatingPeak;
     switch (kind) {

@@ -26,7 +26,7 @@ float4 tripletSample(const Reader& read, float2 position, const SpectralBand& ba
     const float span = band.deviationAbove - band.deviationBelow;
     const float reach = length(span * axis);
     if (!(reach > 1.0f)) return read.at(position + band.deviation * axis);
-    const int count = static_cast<int>(std::fmin(reach, 127.0f)) + 1;
+    const int count = static_cast<int>(minNum(reach, 127.0f)) + 1;
     float4 sum{0.0f, 0.0f, 0.0f, 0.0f};
     for (int i = 0; i < count; ++i)
         sum += read.at(position + (band.deviationBelow + (i + 0.5f) / count * span) * axis);

@@ -75,7 +75,7 @@ RimDistance rimDistance(const ProjectedRim& rim, float2 x) {
         if (dot(x - a, float2{P.z, P.w}) >= 0.0f) continue;
         const float4 Q = rim.points[i + 1 < count ? i + 1 : 0];
         const float2 e = float2{Q.x, Q.y} - a;
-        const float lambda = clamp01(dot(x - a, e) / std::fmax(dot(e, e), 1e-18f));
+        const float lambda = clamp01(dot(x - a, e) / maxNum(dot(e, e), 1e-18f));
         const float2 c = a + e * lambda;
         const float q = dot(c - x, c - x);
         if (q < best) {
@@ -150,7 +150,7 @@ float2 passPupilPoint(const Optics& optics, int k, int pass, int passes) {
     pt = {pt.x * ca - pt.y * sa, pt.x * sa + pt.y * ca};
     if (k > 0) {
         const int ring = (k + 1) / 2;
-        pt = pt * std::sqrt(std::fmax(0.0f, 1.0f - float(pass) / float(passes * ring)));
+        pt = pt * std::sqrt(maxNum(0.0f, 1.0f - float(pass) / float(passes * ring)));
     }
     return pt;
 }
@@ -169,7 +169,7 @@ float2 aberration(const Optics& optics, float2 pt, float N, float2 fd, float h2,
 // toward that plane kept away from zero.
 float2 projectToTarget(float4 from, float4 dir, float backZ) {
     const bool down = dir.z < 0.0f;
-    const float slope = down ? std::fmin(dir.z, -0.035f) : std::fmax(dir.z, 0.035f);
+    const float slope = down ? minNum(dir.z, -0.035f) : maxNum(dir.z, 0.035f);
     const float k = ((down ? backZ : 1.2f) - from.z) / slope;
     return {from.x + k * dir.x, from.y + k * dir.y};
 }
@@ -196,8 +196,8 @@ float4 levelled(const Reader& r, float2 position, float level) {
 
 float4 hazeColour(const Reader& r, float2 position) {
     const float top = float(r.optics.levelCount);
-    const float4 near = levelled(r, position, std::fmin(top, r.optics.hazeFineLevel));
-    const float4 far = levelled(r, position, std::fmin(top, r.optics.hazeWideLevel));
+    const float4 near = levelled(r, position, minNum(top, r.optics.hazeFineLevel));
+    const float4 far = levelled(r, position, minNum(top, r.optics.hazeWideLevel));
     return near + (far - near) * 0.28f;
 }
 
@@ -272,10 +272,10 @@ bool sampleOutline(const Optics& optics, const PixelFrame& f, const RimDistance&
     if (d.t < f.Ws) {
         const float2 Jp = d.t >= 0.0f ? f.w : d.J;
         const float2 S = rim.centroid - Jp;
-        const float U = std::fmax(dot(d.b, S), 1e-4f);
-        const float V = clamp01(std::fmax(d.t, 0.0f) / f.m);
+        const float U = maxNum(dot(d.b, S), 1e-4f);
+        const float V = clamp01(maxNum(d.t, 0.0f) / f.m);
         const float A = clamp01(std::fabs(d.t) / f.Ws);
-        const float wi = std::fmin(((1.0f - smoothstep(A)) * 0.32f * (f.m + f.rb) + 1e-5f) / U, 0.5f);
+        const float wi = minNum(((1.0f - smoothstep(A)) * 0.32f * (f.m + f.rb) + 1e-5f) / U, 0.5f);
         s.q = Jp + S * wi + (q - f.w) * smoothstep(V);
     }
     return true;
@@ -316,8 +316,8 @@ float4 refinedBand(const Reader& r, const PixelFrame& f, const BandRead* reads, 
     const float2 m = (next + self.B) * 0.5f - start;
     const float span = length(m);
     if (!(span > 1.0f) || !(std::fabs(Z) > 0.04f * std::fabs(self.lum) + 0.02f)) return self.U;
-    const int subs = int(std::fmin(std::trunc(0.4f * span) + 1.0f, float(f.seamCap)));
-    const float level = std::fmax(blurLevelForRadius(0.29f * span / subs), self.level);
+    const int subs = int(minNum(std::trunc(0.4f * span) + 1.0f, float(f.seamCap)));
+    const float level = maxNum(blurLevelForRadius(0.29f * span / subs), self.level);
     float4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int i = 0; i < subs; ++i)
         sum += plateRead(r, start + m * ((i + 0.5f) / subs) + shift, level, j, axisA, axisB, le);
@@ -337,7 +337,7 @@ PixelFrame pixelFrame(const Optics& optics, float2 w, float2 pixelScale, float u
     PixelFrame f;
     f.w = w;
     f.pixelScale = pixelScale;
-    f.m = std::fmax(pixelScale.x, pixelScale.y) / optics.size;
+    f.m = maxNum(pixelScale.x, pixelScale.y) / optics.size;
     f.rb = std::sqrt(optics.rimSoftness * optics.rimSoftness + optics.pupilSpread * optics.pupilSpread);
     f.Ws = 1.5f * f.m + f.rb + std::fabs(optics.rimChromaShift);
     f.Oc = 0.5f * std::sqrt(pixelScale.x * pixelScale.x + pixelScale.y * pixelScale.y) / optics.size;
@@ -392,7 +392,7 @@ float4 frontReflection(const Optics& optics, const PixelRun& run, const SampleRi
     if (!(optics.reflection > 0.0f)) return run.l;
     const float2 hit = projectToTarget(X, rr, run.f.zb);
     const float2 at = Pab + rotate((hit - s.q) * optics.size, optics.rotation) / run.f.pixelScale;
-    const float level = run.a1 > 0.0f ? std::fmax(blurLevelForRadius(run.a1), s.le) : s.le;
+    const float level = run.a1 > 0.0f ? maxNum(blurLevelForRadius(run.a1), s.le) : s.le;
     return blurredSample(run.reader.source, run.reader.pyramid, run.reader.layout, optics, at, level, s.le);
 }
 
@@ -407,7 +407,7 @@ void readBands(const Optics& optics, const PixelRun& run, const SampleRim& s, Gl
             traceSolid(optics, ray, entry.face, nE, band.index, run.f.zb, s.q, 0.555f - 0.095f * t);
         const float axialT = 0.03f * optics.axial * t;
         BandRead& r = reads[j];
-        r.level = std::fmax(s.le, blurLevelForRadius((std::fabs(axialT) + H) * run.f.kappa));
+        r.level = maxNum(s.le, blurLevelForRadius((std::fabs(axialT) + H) * run.f.kappa));
         r.B = Pab + rotate(pt * axialT + (x.position - s.q) * optics.size, optics.rotation) / run.f.pixelScale;
         r.U = plateRead(run.reader, r.B + s.E * t, r.level, j, run.f.axisA, run.f.axisB, s.le);
         r.lum = luma(r.U);
@@ -479,8 +479,8 @@ bool traceSample(const Optics& optics, const PixelRun& run, const SampleRim& s, 
 
 void recordSampleLuma(Accumulator& acc, float4 sc) {
     const float y = luma(sc);
-    acc.lumaMin = std::fmin(acc.lumaMin, y);
-    acc.lumaMax = std::fmax(acc.lumaMax, y);
+    acc.lumaMin = minNum(acc.lumaMin, y);
+    acc.lumaMax = maxNum(acc.lumaMax, y);
     acc.lumaSum += y;
     ++acc.lumaCount;
 }
@@ -501,9 +501,9 @@ int seamPasses(const Optics& optics, const PixelFrame& f, const PixelState& stat
 float4 resolvedColour(const Accumulator& acc, float T) {
     const float Sa = acc.alpha.x + acc.alpha.y + acc.alpha.z;
     const float alpha = Sa / (3.0f * T);
-    const float fl = std::fmax(Sa / 6.0f, 1e-8f);
-    return {alpha * acc.colour.x / std::fmax(fl, acc.alpha.x), alpha * acc.colour.y / std::fmax(fl, acc.alpha.y),
-            alpha * acc.colour.z / std::fmax(fl, acc.alpha.z), alpha};
+    const float fl = maxNum(Sa / 6.0f, 1e-8f);
+    return {alpha * acc.colour.x / maxNum(fl, acc.alpha.x), alpha * acc.colour.y / maxNum(fl, acc.alpha.y),
+            alpha * acc.colour.z / maxNum(fl, acc.alpha.z), alpha};
 }
 
 } // namespace
@@ -523,7 +523,7 @@ float4 solidPixel(const float4* source, const float4* pyramid, const Layout& lay
     run.refineSeams = run.bandCount > 1 && optics.quality != 0;
     run.N = 0.024f * optics.softness * optics.softness;
     const float O = 1.475f * run.N / (run.f.pixelSize * std::sqrt(float(pupilCount)));
-    run.a1 = std::sqrt(std::fmax(O * O - 0.25f, 0.0f));
+    run.a1 = std::sqrt(maxNum(O * O - 0.25f, 0.0f));
     run.reflectWeight = optics.reflection / (0.9f * optics.reflection + 0.1f);
 
     PixelState state;

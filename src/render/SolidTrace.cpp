@@ -51,7 +51,7 @@ float4 ripplePush(const Optics& optics, float4 point) {
 float coated(const Optics& optics, float fresnel, float wavelength, float cosine, float index,
              float r0sq) {
     const float Rc = clamp01(coatingOwn(optics, wavelength, cosine, index));
-    return clamp01(1.0f - (1.0f - fresnel) * (1.0f - Rc) / std::fmax(1.0f - r0sq, 1e-6f));
+    return clamp01(1.0f - (1.0f - fresnel) * (1.0f - Rc) / maxNum(1.0f - r0sq, 1e-6f));
 }
 
 } // namespace
@@ -73,8 +73,8 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
     if (E <= 0.0f) return {fallback, 1.0f, 0, false};
 
     const float cT = std::sqrt(E);
-    const float rp = (C - cT / index) / std::fmax(C + cT / index, 1e-7f);
-    const float rs = (C / index - cT) / std::fmax(cT + C / index, 1e-7f);
+    const float rp = (C - cT / index) / maxNum(C + cT / index, 1e-7f);
+    const float rs = (C / index - cT) / maxNum(cT + C / index, 1e-7f);
     float Rin = 0.5f * (rp * rp + rs * rs);
     const bool hasCoating = optics.coatingKind != 0;
     const float r0 = (index - 1.0f) / (index + 1.0f);
@@ -103,7 +103,7 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
             }
         }
         if (hit < 0) return {fallback, Rin, 3, false};
-        L = add3(L, scale3(d, std::fmax(nearest, 0.0f)));
+        L = add3(L, scale3(d, maxNum(nearest, 0.0f)));
         const float4 flat = planeNormal(optics, hit);
         float4 u = finishedNormal(optics, L, hit);
         if (dot3(u, d) <= 0.0f) u = flat;
@@ -112,13 +112,13 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
         if (W > 0.0f) {
             const float t1 = std::sqrt(W);
             const float4 Y = sub3(scale3(d, index), scale3(u, index * V - t1));
-            const float rs2 = (V - index * t1) / std::fmax(V + index * t1, 1e-7f);
-            const float rp2 = (index * V - t1) / std::fmax(t1 + index * V, 1e-7f);
+            const float rs2 = (V - index * t1) / maxNum(V + index * t1, 1e-7f);
+            const float rp2 = (index * V - t1) / maxNum(t1 + index * V, 1e-7f);
             float Rout = 0.5f * (rs2 * rs2 + rp2 * rp2);
             if (hasCoating)
-                Rout = coated(optics, Rout, wavelength, std::fmin(std::fabs(dot3(u, Y)), 1.0f), index, r0sq);
+                Rout = coated(optics, Rout, wavelength, minNum(std::fabs(dot3(u, Y)), 1.0f), index, r0sq);
             const bool towardBack = Y.z < 0.0f;
-            const float slope = towardBack ? std::fmin(Y.z, -kMinSlope) : std::fmax(Y.z, kMinSlope);
+            const float slope = towardBack ? minNum(Y.z, -kMinSlope) : maxNum(Y.z, kMinSlope);
             const float k = ((towardBack ? backZ : kFrontPlaneZ) - L.z) / slope;
             return {{L.x + k * Y.x, L.y + k * Y.y}, Rin + (1.0f - Rin) * Rout, bounce, true};
         }
