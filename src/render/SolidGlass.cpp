@@ -400,11 +400,12 @@ float4 frontReflection(const Optics& optics, const PixelRun& run, const SampleRi
 void readBands(const Optics& optics, const PixelRun& run, const SampleRim& s, GlassRay ray, const Entry& entry,
                float4 nE, float2 pt, float2 Pab, BandRead* reads) {
     const float H = bandBlurRadius(optics, run, pt);
+    const FaceDepths depths = faceDepths(optics, ray.origin);
     for (int j = 0; j < run.bandCount; ++j) {
         const SpectralBand& band = optics.bands[j];
         const float t = band.t;
         const SolidExit x =
-            traceSolid(optics, ray, entry.face, nE, band.index, run.f.zb, s.q, 0.555f - 0.095f * t);
+            traceSolid(optics, ray, entry.face, nE, band.index, run.f.zb, s.q, 0.555f - 0.095f * t, depths);
         const float axialT = 0.03f * optics.axial * t;
         BandRead& r = reads[j];
         r.level = maxNum(s.le, blurLevelForRadius((std::fabs(axialT) + H) * run.f.kappa));

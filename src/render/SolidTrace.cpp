@@ -54,6 +54,26 @@ float coated(const Optics& optics, float fresnel, float wavelength, float cosine
     return clamp01(1.0f - (1.0f - fresnel) * (1.0f - Rc) / maxNum(1.0f - r0sq, 1e-6f));
 }
 
+// The nearest face ahead of L along d other than `current`, or -1; `known`,
+// when given, holds each plane's depth at L.
+inline int nearestFace(const Optics& optics, int planes, int current, float4 d, float4 L, const float* known,
+                       float& nearest) {
+    int hit = -1;
+    for (int j = 0; j < planes; ++j) {
+        if (j == current) continue;
+        const float4 plane = optics.solidPlanes[j];
+        const float R = dot3(d, plane);
+        if (!(R > kParallel)) continue;
+        const float s = (known ? known[j] : plane.w - dot3(L, plane)) / R;
+        if (s < kBackwardTolerance) continue;
+        if (hit < 0 || s < nearest) {
+            hit = j;
+            nearest = s;
+        }
+    }
+    return hit;
+}
+
 } // namespace
 
 float4 finishedNormal(const Optics& optics, float4 point, int face) {
@@ -65,8 +85,24 @@ float4 finishedNormal(const Optics& optics, float4 point, int face) {
     return normalized3(add3(u, flat));
 }
 
+FaceDepths faceDepths(const Optics& optics, float4 point) {
+    FaceDepths f;
+    const int planes = planeCount(optics);
+    for (int j = 0; j < planes; ++j) {
+        const float4 plane = optics.solidPlanes[j];
+        f.inside[j] = plane.w - dot3(point, plane);
+    }
+    return f;
+}
+
 SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
                      float index, float backZ, float2 fallback, float wavelength) {
+    return traceSolid(optics, ray, entryFace, entryNormal, index, backZ, fallback, wavelength,
+                      faceDepths(optics, ray.origin));
+}
+
+SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
+                     float index, float backZ, float2 fallback, float wavelength, const FaceDepths& origin) {
     const float4 direction = ray.direction;
     const float C = clamp01(-dot3(entryNormal, direction));
     const float E = 1.0f - (1.0f - C * C) / (index * index);
@@ -87,25 +123,16 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
                     scale3(entryNormal, C / index - cT));
     float4 L = ray.origin;
     int current = entryFace;
+    // Without bevel or ripple every finished normal is the flat one.
+    const bool finished = optics.bevel > 0.0f || optics.ripple > 0.0f;
     for (int bounce = 0; bounce < kMaxFaceHits; ++bounce) {
-        int hit = -1;
         float nearest = 0.0f;
-        for (int j = 0; j < planes; ++j) {
-            if (j == current) continue;
-            const float4 plane = optics.solidPlanes[j];
-            const float R = dot3(d, plane);
-            if (!(R > kParallel)) continue;
-            const float s = (plane.w - dot3(L, plane)) / R;
-            if (s < kBackwardTolerance) continue;
-            if (hit < 0 || s < nearest) {
-                hit = j;
-                nearest = s;
-            }
-        }
+        const int hit = bounce == 0 ? nearestFace(optics, planes, current, d, L, origin.inside, nearest)
+                                    : nearestFace(optics, planes, current, d, L, nullptr, nearest);
         if (hit < 0) return {fallback, Rin, 3, false};
         L = add3(L, scale3(d, maxNum(nearest, 0.0f)));
         const float4 flat = planeNormal(optics, hit);
-        float4 u = finishedNormal(optics, L, hit);
+        float4 u = finished ? finishedNormal(optics, L, hit) : flat;
         if (dot3(u, d) <= 0.0f) u = flat;
         const float V = clamp01(dot3(u, d));
         const float W = 1.0f - index * index * (1.0f - V * V);
