@@ -15,7 +15,7 @@ half() { "$render" -q --scale 0.5 "$@"; }
 half -o docs/demo.jpg
 half --set 'optic=Fluted Glass' --set stock=0 --set rotation=0 -o docs/fluted-glass.jpg
 half --preset 'Calcite / Iceland Spar' -o docs/iceland-spar.jpg
-"$render" -q --contact-sheet --chart-size 256x144 -o docs/presets.jpg
+"$render" -q --contact-sheet --chart-size 224x126 -o docs/presets.jpg
 
 if [ -n "$photos" ]; then
   "$render" -q "$photos/coffee.png" --preset 'Snowflake / Ice Flake' -o docs/coffee-ice-flake.jpg

@@ -50,6 +50,17 @@ std::string drawableText(std::string text) {
     return text;
 }
 
+constexpr const char* kFont = "DejaVuSans";
+
+// Long names shrink until they fit their cell.
+int fittingFontSize(const std::string& text, int size, int width) {
+    for (; size > 7; --size) {
+        OIIO::ROI extent = OIIO::ImageBufAlgo::text_size(text, size, kFont);
+        if (!extent.defined() || extent.width() <= width) break;
+    }
+    return size;
+}
+
 void place(std::vector<float>& sheet, int sheetWidth, int sheetHeight, const standalone::RgbaImage& cell, int left,
            int top) {
     for (int y = 0; y < cell.height(); ++y) {
@@ -106,7 +117,8 @@ RgbaImage renderContactSheet(standalone::Host& host, const Options& o, const Rgb
     for (int i = 0; i < count; ++i) {
         const int left = kGap + (i % columns) * (cellW + kGap), top = kGap + (i / columns) * (cellH + label + kGap);
         const std::string text = drawableText(std::to_string(i) + "  " + shot->options[i]);
-        if (!OIIO::ImageBufAlgo::render_text(buf, left + 2, top + cellH + fontSize + 2, text, fontSize, "DejaVuSans", ink))
+        const int size = fittingFontSize(text, fontSize, cellW - 4);
+        if (!OIIO::ImageBufAlgo::render_text(buf, left + 2, top + cellH + fontSize + 2, text, size, kFont, ink))
             throw ToolError(kExitOutput, "cannot draw the labels: " + buf.geterror());
     }
     buf.get_pixels(OIIO::ROI(0, width, 0, height, 0, 1, 0, 4), OIIO::TypeDesc::FLOAT, topDown.data());
