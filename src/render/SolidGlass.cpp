@@ -400,15 +400,18 @@ float4 frontReflection(const Optics& optics, const PixelRun& run, const SampleRi
 void readBands(const Optics& optics, const PixelRun& run, const SampleRim& s, GlassRay ray, const Entry& entry,
                float4 nE, float2 pt, float2 Pab, BandRead* reads) {
     const float H = bandBlurRadius(optics, run, pt);
-    const FaceDepths depths = faceDepths(optics, ray.origin);
+    SolidExit exits[kMaxBands];
+    traceBands(optics, ray, entry.face, nE, run.f.zb, s.q, run.bandCount, exits);
+    // Without longitudinal colour every band blurs alike: one log2 per sample.
+    const bool axial = optics.axial != 0.0f;
+    const float commonLevel = axial ? 0.0f : maxNum(s.le, blurLevelForRadius((0.0f + H) * run.f.kappa));
     for (int j = 0; j < run.bandCount; ++j) {
         const SpectralBand& band = optics.bands[j];
         const float t = band.t;
-        const SolidExit x =
-            traceSolid(optics, ray, entry.face, nE, band.index, run.f.zb, s.q, 0.555f - 0.095f * t, depths);
+        const SolidExit& x = exits[j];
         const float axialT = 0.03f * optics.axial * t;
         BandRead& r = reads[j];
-        r.level = maxNum(s.le, blurLevelForRadius((std::fabs(axialT) + H) * run.f.kappa));
+        r.level = axial ? maxNum(s.le, blurLevelForRadius((std::fabs(axialT) + H) * run.f.kappa)) : commonLevel;
         r.B = Pab + rotate(pt * axialT + (x.position - s.q) * optics.size, optics.rotation) / run.f.pixelScale;
         r.U = plateRead(run.reader, r.B + s.E * t, r.level, j, run.f.axisA, run.f.axisB, s.le);
         r.lum = luma(r.U);

@@ -85,6 +85,13 @@ float4 finishedNormal(const Optics& optics, float4 point, int face) {
     return normalized3(add3(u, flat));
 }
 
+namespace {
+
+// How far a point lies inside each face plane (plane.w - normal . point).
+struct FaceDepths {
+    float inside[kMaxSolidPlanes];
+};
+
 FaceDepths faceDepths(const Optics& optics, float4 point) {
     FaceDepths f;
     const int planes = planeCount(optics);
@@ -95,14 +102,10 @@ FaceDepths faceDepths(const Optics& optics, float4 point) {
     return f;
 }
 
-SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
-                     float index, float backZ, float2 fallback, float wavelength) {
-    return traceSolid(optics, ray, entryFace, entryNormal, index, backZ, fallback, wavelength,
-                      faceDepths(optics, ray.origin));
-}
-
-SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
-                     float index, float backZ, float2 fallback, float wavelength, const FaceDepths& origin) {
+// traceSolid with the depths of ray.origin already known.
+inline SolidExit traceFrom(const Optics& optics, const GlassRay& ray, int entryFace, float4 entryNormal,
+                           float index, float backZ, float2 fallback, float wavelength,
+                           const FaceDepths& origin) {
     const float4 direction = ray.direction;
     const float C = clamp01(-dot3(entryNormal, direction));
     const float E = 1.0f - (1.0f - C * C) / (index * index);
@@ -154,6 +157,25 @@ SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 e
         current = hit;
     }
     return {fallback, Rin, 3, false};
+}
+
+} // namespace
+
+SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
+                     float index, float backZ, float2 fallback, float wavelength) {
+    return traceFrom(optics, ray, entryFace, entryNormal, index, backZ, fallback, wavelength,
+                     faceDepths(optics, ray.origin));
+}
+
+void traceBands(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal, float backZ,
+                float2 fallback, int bandCount, SolidExit* exits) {
+    // Every band starts at the same entry point: its face depths are shared.
+    const FaceDepths depths = faceDepths(optics, ray.origin);
+    for (int j = 0; j < bandCount; ++j) {
+        const SpectralBand& band = optics.bands[j];
+        exits[j] = traceFrom(optics, ray, entryFace, entryNormal, band.index, backZ, fallback,
+                             0.555f - 0.095f * band.t, depths);
+    }
 }
 
 } // namespace vitrel

@@ -31,16 +31,9 @@ float4 finishedNormal(const Optics& optics, float4 point, int face);
 SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
                      float index, float backZ, float2 fallback, float wavelength);
 
-// How far a point lies inside each face plane (plane.w - normal . point).
-// Every band of one ray starts at the same point, so its callers share this.
-struct FaceDepths {
-    float inside[kMaxSolidPlanes];
-};
-
-FaceDepths faceDepths(const Optics& optics, float4 point);
-
-// traceSolid with the depths of ray.origin already known.
-SolidExit traceSolid(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal,
-                     float index, float backZ, float2 fallback, float wavelength, const FaceDepths& origin);
+// traceSolid for bands 0 .. bandCount - 1 of optics.bands, each with its
+// index and wavelength 0.555 - 0.095 t; the bands share the entry point.
+void traceBands(const Optics& optics, GlassRay ray, int entryFace, float4 entryNormal, float backZ,
+                float2 fallback, int bandCount, SolidExit* exits);
 
 } // namespace vitrel
