@@ -5,9 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libopenimageio-dev libcli11-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+  libopenimageio-dev libcli11-dev fonts-dejavu-core
 )
 
 missing=()
