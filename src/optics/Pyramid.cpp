@@ -99,16 +99,22 @@ float2 levelCoordinates(const Layout& layout, const Optics& optics, int level, f
             clampf(s * (position.y - static_cast<float>(layout.frameY) + 0.5f) - 0.5f, -limit, limit)};
 }
 
-inline float4 bilinear(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
+// Internal reads return Lanes: a float4 return travels in two registers
+// that the caller glues back through memory, a store-forwarding stall.
+inline Lanes bilinearLanes(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
     const Lanes la = lanes(a), lb = lanes(b), lc = lanes(c), ld = lanes(d);
     const Lanes bottom = la + (lb - la) * fx;
     const Lanes top = lc + (ld - lc) * fx;
-    return fromLanes(bottom + (top - bottom) * fy);
+    return bottom + (top - bottom) * fy;
+}
+
+inline float4 bilinear(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
+    return fromLanes(bilinearLanes(a, b, c, d, fx, fy));
 }
 
 // Bilinear read of the full-resolution frame; the four pixels are read
 // directly when the position lies inside the frame's interior.
-float4 frameBilinear(const float4* source, const Layout& layout, const Optics& optics, float2 position) {
+Lanes frameBilinear(const float4* source, const Layout& layout, const Optics& optics, float2 position) {
     const float x1 = static_cast<float>(layout.frameX + layout.frameWidth - 1);
     const float y1 = static_cast<float>(layout.frameY + layout.frameHeight - 1);
     if (position.x >= static_cast<float>(layout.frameX) && position.x < x1 &&
@@ -126,13 +132,13 @@ float4 frameBilinear(const float4* source, const Layout& layout, const Optics& o
             c = premultiplied(c);
             d = premultiplied(d);
         }
-        return bilinear(a, b, c, d, position.x - fx0, position.y - fy0);
+        return bilinearLanes(a, b, c, d, position.x - fx0, position.y - fy0);
     }
-    return sample(source, layout, optics, position);
+    return lanes(sample(source, layout, optics, position));
 }
 
 // Bilinear read of stored level k >= 1 at level coordinates u.
-float4 storedBilinear(const float4* pyramid, const Optics& optics, int level, float2 u) {
+Lanes storedBilinear(const float4* pyramid, const Optics& optics, int level, float2 u) {
     const PyramidLevel& e = optics.levels[level - 1];
     const float fx0 = indexFloor(u.x);
     const float fy0 = indexFloor(u.y);
@@ -142,7 +148,7 @@ float4 storedBilinear(const float4* pyramid, const Optics& optics, int level, fl
     if (fx0 >= 0.0f && fy0 >= 0.0f && fx0 + 1.0f < static_cast<float>(e.width) &&
         fy0 + 1.0f < static_cast<float>(e.height)) {
         const float4* row = texels + static_cast<int>(fx0) + static_cast<std::ptrdiff_t>(fy0) * e.width;
-        return bilinear(row[0], row[1], row[e.width], row[e.width + 1], fx, fy);
+        return bilinearLanes(row[0], row[1], row[e.width], row[e.width + 1], fx, fy);
     }
     const int x0 = static_cast<int>(fx0);
     const int y0 = static_cast<int>(fy0);
@@ -154,10 +160,10 @@ float4 storedBilinear(const float4* pyramid, const Optics& optics, int level, fl
         if (x < 0 || y < 0) return {0, 0, 0, 0};
         return texels[x + static_cast<std::ptrdiff_t>(y) * e.width];
     };
-    return bilinear(tap(xa, ya), tap(xb, ya), tap(xa, yb), tap(xb, yb), fx, fy);
+    return bilinearLanes(tap(xa, ya), tap(xb, ya), tap(xa, yb), tap(xb, yb), fx, fy);
 }
 
-float4 levelBilinear(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
+Lanes levelBilinear(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
                      int level, float2 position) {
     if (level == 0) return frameBilinear(source, layout, optics, position);
     return storedBilinear(pyramid, optics, level, levelCoordinates(layout, optics, level, position));
@@ -389,14 +395,14 @@ float4 sample(const float4* source, const Layout& layout, const Optics& optics, 
 
 float4 filtered(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
                 float2 position, float level) {
-    if (!(level > 0.025f) || optics.levelCount == 0) return frameBilinear(source, layout, optics, position);
+    if (!(level > 0.025f) || optics.levelCount == 0) return fromLanes(frameBilinear(source, layout, optics, position));
     const float top = static_cast<float>(optics.levelCount);
     const float L = std::min(top, level);
     const int t = static_cast<int>(std::floor(L));
-    const float4 a = levelBilinear(source, pyramid, layout, optics, t, position);
-    if (t == optics.levelCount) return a;
-    const float4 b = levelBilinear(source, pyramid, layout, optics, t + 1, position);
-    return a + (b - a) * (L - static_cast<float>(t));
+    const Lanes a = levelBilinear(source, pyramid, layout, optics, t, position);
+    if (t == optics.levelCount) return fromLanes(a);
+    const Lanes b = levelBilinear(source, pyramid, layout, optics, t + 1, position);
+    return fromLanes(a + (b - a) * (L - static_cast<float>(t)));
 }
 
 float4 scatterLevel(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
