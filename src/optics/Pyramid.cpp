@@ -46,6 +46,19 @@ float4 fromLanes(Lanes v) {
     return t;
 }
 
+// One texel straight into a vector register.
+Lanes loadLanes(const float4* texel) {
+    Lanes v;
+    std::memcpy(&v, texel, sizeof v);
+    return v;
+}
+
+// premultiplied() in lanes: colour times alpha, alpha times 1 (unchanged).
+Lanes premultipliedLanes(Lanes v) {
+    const Lanes k = {v[3], v[3], v[3], 1.0f};
+    return v * k;
+}
+
 // A source pixel by absolute pixel index, premultiplied; zero outside the
 // source bounds.
 float4 sourcePixel(const float4* source, const Layout& layout, const Optics& optics, int x, int y) {
@@ -101,11 +114,14 @@ float2 levelCoordinates(const Layout& layout, const Optics& optics, int level, f
 
 // Internal reads return Lanes: a float4 return travels in two registers
 // that the caller glues back through memory, a store-forwarding stall.
-inline Lanes bilinearLanes(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
-    const Lanes la = lanes(a), lb = lanes(b), lc = lanes(c), ld = lanes(d);
+inline Lanes bilinearLanes(Lanes la, Lanes lb, Lanes lc, Lanes ld, float fx, float fy) {
     const Lanes bottom = la + (lb - la) * fx;
     const Lanes top = lc + (ld - lc) * fx;
     return bottom + (top - bottom) * fy;
+}
+
+inline Lanes bilinearLanes(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
+    return bilinearLanes(lanes(a), lanes(b), lanes(c), lanes(d), fx, fy);
 }
 
 inline float4 bilinear(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
@@ -125,12 +141,13 @@ Lanes frameBilinear(const float4* source, const Layout& layout, const Optics& op
         const int y0 = static_cast<int>(fy0);
         const float4* row = source + (x0 - layout.sourceX) +
                             static_cast<std::ptrdiff_t>(y0 - layout.sourceY) * layout.sourceStride;
-        float4 a = row[0], b = row[1], c = row[layout.sourceStride], d = row[layout.sourceStride + 1];
+        Lanes a = loadLanes(row), b = loadLanes(row + 1);
+        Lanes c = loadLanes(row + layout.sourceStride), d = loadLanes(row + layout.sourceStride + 1);
         if (optics.sourceUnpremultiplied) {
-            a = premultiplied(a);
-            b = premultiplied(b);
-            c = premultiplied(c);
-            d = premultiplied(d);
+            a = premultipliedLanes(a);
+            b = premultipliedLanes(b);
+            c = premultipliedLanes(c);
+            d = premultipliedLanes(d);
         }
         return bilinearLanes(a, b, c, d, position.x - fx0, position.y - fy0);
     }
@@ -148,7 +165,8 @@ Lanes storedBilinear(const float4* pyramid, const Optics& optics, int level, flo
     if (fx0 >= 0.0f && fy0 >= 0.0f && fx0 + 1.0f < static_cast<float>(e.width) &&
         fy0 + 1.0f < static_cast<float>(e.height)) {
         const float4* row = texels + static_cast<int>(fx0) + static_cast<std::ptrdiff_t>(fy0) * e.width;
-        return bilinearLanes(row[0], row[1], row[e.width], row[e.width + 1], fx, fy);
+        return bilinearLanes(loadLanes(row), loadLanes(row + 1), loadLanes(row + e.width),
+                             loadLanes(row + e.width + 1), fx, fy);
     }
     const int x0 = static_cast<int>(fx0);
     const int y0 = static_cast<int>(fy0);
