@@ -69,12 +69,6 @@ float4 sourcePixel(const float4* source, const Layout& layout, const Optics& opt
     return optics.sourceUnpremultiplied ? premultiplied(c) : c;
 }
 
-// A source pixel known to lie inside the source bounds.
-float4 sourcePixelInside(const float4* source, const Layout& layout, const Optics& optics, int x, int y) {
-    const float4 c = source[(x - layout.sourceX) + static_cast<std::ptrdiff_t>(y - layout.sourceY) * layout.sourceStride];
-    return optics.sourceUnpremultiplied ? premultiplied(c) : c;
-}
-
 // Remaps a texel index of a level of size n by the boundary rule. Returns
 // -1 when the read is transparent.
 int boundaryIndex(int i, int n, int boundary) {
@@ -120,12 +114,15 @@ inline Lanes bilinearLanes(Lanes la, Lanes lb, Lanes lc, Lanes ld, float fx, flo
     return bottom + (top - bottom) * fy;
 }
 
-inline Lanes bilinearLanes(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
-    return bilinearLanes(lanes(a), lanes(b), lanes(c), lanes(d), fx, fy);
+// A source pixel known to lie inside the source bounds, premultiplied.
+Lanes sourceLanesInside(const float4* source, const Layout& layout, const Optics& optics, int x, int y) {
+    const Lanes c = loadLanes(source + (x - layout.sourceX) +
+                              static_cast<std::ptrdiff_t>(y - layout.sourceY) * layout.sourceStride);
+    return optics.sourceUnpremultiplied ? premultipliedLanes(c) : c;
 }
 
-inline float4 bilinear(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
-    return fromLanes(bilinearLanes(a, b, c, d, fx, fy));
+inline Lanes bilinearLanes(float4 a, float4 b, float4 c, float4 d, float fx, float fy) {
+    return bilinearLanes(lanes(a), lanes(b), lanes(c), lanes(d), fx, fy);
 }
 
 // Bilinear read of the full-resolution frame; the four pixels are read
@@ -227,7 +224,7 @@ Lanes cubicTaps(const float4* base, std::ptrdiff_t stride, const float wx[4], co
     for (int b = 0; b < 4; ++b) {
         const float4* row = base + static_cast<std::ptrdiff_t>(b) * stride;
         Lanes t[4];
-        for (int a = 0; a < 4; ++a) t[a] = lanes(Premultiply ? premultiplied(row[a]) : row[a]);
+        for (int a = 0; a < 4; ++a) t[a] = Premultiply ? premultipliedLanes(loadLanes(row + a)) : loadLanes(row + a);
         total += wy[b] * (wx[0] * t[0] + wx[1] * t[1] + wx[2] * t[2] + wx[3] * t[3]);
     }
     return total;
@@ -398,17 +395,17 @@ float4 sample(const float4* source, const Layout& layout, const Optics& optics, 
     const int xLo = std::max(fxMin, sxMin), xHi = std::min(fxMax, sxMax);
     const int yLo = std::max(fyMin, syMin), yHi = std::min(fyMax, syMax);
     if (x0 >= xLo && x0 + 1 <= xHi && y0 >= yLo && y0 + 1 <= yHi) {
-        return bilinear(sourcePixelInside(source, layout, optics, x0, y0),
-                        sourcePixelInside(source, layout, optics, x0 + 1, y0),
-                        sourcePixelInside(source, layout, optics, x0, y0 + 1),
-                        sourcePixelInside(source, layout, optics, x0 + 1, y0 + 1), fx, fy);
+        return fromLanes(bilinearLanes(sourceLanesInside(source, layout, optics, x0, y0),
+                                       sourceLanesInside(source, layout, optics, x0 + 1, y0),
+                                       sourceLanesInside(source, layout, optics, x0, y0 + 1),
+                                       sourceLanesInside(source, layout, optics, x0 + 1, y0 + 1), fx, fy));
     }
-    auto tap = [&](int px, int py) -> float4 {
-        if (px < xLo || px > xHi || py < yLo || py > yHi) return {0, 0, 0, 0};
-        return sourcePixelInside(source, layout, optics, px, py);
+    auto tap = [&](int px, int py) -> Lanes {
+        if (px < xLo || px > xHi || py < yLo || py > yHi) return Lanes{0, 0, 0, 0};
+        return sourceLanesInside(source, layout, optics, px, py);
     };
     // x0 + 1 cannot overflow: x0 is at most 1e9.
-    return bilinear(tap(x0, y0), tap(x0 + 1, y0), tap(x0, y0 + 1), tap(x0 + 1, y0 + 1), fx, fy);
+    return fromLanes(bilinearLanes(tap(x0, y0), tap(x0 + 1, y0), tap(x0, y0 + 1), tap(x0 + 1, y0 + 1), fx, fy));
 }
 
 float4 filtered(const float4* source, const float4* pyramid, const Layout& layout, const Optics& optics,
