@@ -102,10 +102,12 @@ FaceDepths faceDepths(const Optics& optics, float4 point) {
     return f;
 }
 
-// traceSolid with the depths of ray.origin already known.
-inline SolidExit traceFrom(const Optics& optics, const GlassRay& ray, int entryFace, float4 entryNormal,
-                           float index, float backZ, float2 fallback, float wavelength,
-                           const FaceDepths& origin) {
+// traceSolid with the depths of ray.origin already known. Inlined into the
+// band loop: returned out of line, the exit record is written field by field
+// and read back whole, a store-forwarding stall per band.
+[[gnu::always_inline]] inline SolidExit traceFrom(const Optics& optics, const GlassRay& ray, int entryFace,
+                                                 float4 entryNormal, float index, float backZ, float2 fallback,
+                                                 float wavelength, const FaceDepths& origin) {
     const float4 direction = ray.direction;
     const float C = clamp01(-dot3(entryNormal, direction));
     const float E = 1.0f - (1.0f - C * C) / (index * index);
