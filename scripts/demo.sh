@@ -10,4 +10,3 @@ out=${1:-vitrel-demo.png}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" --target TaviskVitrel vitrel-render
 build/tools/vitrel-render --bundle build/TaviskVitrel.ofx.bundle -o "$out"
-echo "wrote $out"
