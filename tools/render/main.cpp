@@ -70,38 +70,40 @@ int main(int argc, char** argv) {
     CLI::App app{"Render frames through the Vitrel optical glass plug-in, without a host.", "vitrel-render"};
     app.footer(kExamples);
     app.add_option("input", o.input,
-                   "Input image or sequence pattern (img.####.exr), any format OpenImageIO reads; "
-                   "the built-in test chart when omitted");
+                   "Input image or sequence pattern, any format OpenImageIO reads, e.g. plate.exr or "
+                   "plate.####.exr; the built-in test chart when omitted");
     app.add_option("-o,--output", o.output,
                    "Output image (format from the extension: .exr keeps float, .png/.jpg 8-bit, .tif 16-bit); "
-                   "use #### for the frame number in sequences");
+                   "use #### for the frame number in sequences, e.g. -o out.####.exr");
     app.add_option("-s,--set", o.settings,
                    "Set a parameter, NAME=VALUE: numbers, X,Y for 2D, option text or index for choices "
-                   "(repeatable; applied after --preset and --recipe)")
+                   "(repeatable; applied after --preset and --recipe), e.g. --set bend=1.2 --set glassCenter=0.3,0.6 "
+                   "--set optic=\"Split Diopter\"")
         ->type_name("NAME=VALUE");
-    app.add_option("--preset", o.preset, "Apply a shot preset, \"Category / Title\" or its index (see --list-presets)");
-    app.add_option("--recipe", o.recipe, "Apply an optical recipe by name or index (see --list-presets)");
-    app.add_option("--quality", o.quality, "Sampling quality: Draft, Studio or Fine");
-    auto* timeOpt = app.add_option("-t,--time", time, "Render time (frame number) of a single frame; default 0");
-    auto* framesOpt = app.add_option("-f,--frames", o.frames, "Render the frames A-B (output needs ####)");
+    app.add_option("--preset", o.preset, "Apply a shot preset, \"Category / Title\" or its index (see --list-presets), e.g. --preset 34");
+    app.add_option("--recipe", o.recipe, "Apply an optical recipe by name or index (see --list-presets), e.g. --recipe \"Diamond Fire\"");
+    app.add_option("--quality", o.quality, "Sampling quality: Draft, Studio or Fine, e.g. --quality Draft");
+    auto* timeOpt = app.add_option("-t,--time", time, "Render time (frame number) of a single frame, e.g. --time 12; default 0");
+    auto* framesOpt = app.add_option("-f,--frames", o.frames, "Render the frames A-B (output needs ####), e.g. --frames 1-48");
     framesOpt->excludes(timeOpt);
-    app.add_option("--fps", o.fps, "Frame rate the hand-held movement runs at; default 24");
-    app.add_option("--scale", o.scale, "Render scale in (0, 1]; frame and window are in scaled pixels; default 1");
+    app.add_option("--fps", o.fps, "Frame rate the hand-held movement runs at, e.g. --fps 25; default 24");
+    app.add_option("--scale", o.scale, "Render scale in (0, 1]; frame and window are in scaled pixels, e.g. --scale 0.5; default 1");
     app.add_option("--window", window, "Render only this tile, x1,y1,x2,y2 in scaled pixels (x2, y2 exclusive); "
-                                       "only the tile is written");
-    app.add_option("-j,--threads", o.threads, "Worker threads for the render; default every core");
-    app.add_option("--bench", o.bench, "Render the frame N times and report median, min and max time and MP/s");
-    app.add_option("--chart-size", chartSize, "Size of the built-in test chart, WxH; default 1920x1080");
-    app.add_option("--depth", o.depth, "Output depth override: 8, 16, half or float")
+                                       "only the tile is written, e.g. --window 0,0,960,540");
+    app.add_option("-j,--threads", o.threads, "Worker threads for the render, e.g. -j 4; default every core");
+    app.add_option("--bench", o.bench, "Render the frame N times and report median, min and max time and MP/s, e.g. --bench 10");
+    app.add_option("--chart-size", chartSize, "Size of the built-in test chart, WxH, e.g. --chart-size 960x540; default 1920x1080");
+    app.add_option("--depth", o.depth, "Output depth override: 8, 16, half or float, e.g. --depth half")
         ->check(CLI::IsMember({"8", "16", "half", "float"}));
-    app.add_option("--bundle", o.bundle, "The TaviskVitrel.ofx.bundle folder to load; default the one built with this tool");
-    app.add_flag("--list-params", o.listParams, "List every parameter the plug-in describes, with defaults and ranges");
-    app.add_flag("--list-presets", o.listPresets, "List the shot presets and optical recipes");
+    app.add_option("--bundle", o.bundle, "The TaviskVitrel.ofx.bundle folder to load, e.g. --bundle /usr/OFX/Plugins/TaviskVitrel.ofx.bundle; "
+                   "default the one built with this tool");
+    app.add_flag("--list-params", o.listParams, "List every parameter the plug-in describes, with defaults and ranges: --list-params");
+    app.add_flag("--list-presets", o.listPresets, "List the shot presets and optical recipes: --list-presets");
     auto* sheetOpt = app.add_flag("--contact-sheet", o.contactSheet,
                                   "Render every shot preset on the picture (the chart at 320x180 unless --chart-size) "
-                                  "into one labelled grid");
-    app.add_option("--columns", o.columns, "Columns of the contact sheet; default 7")->needs(sheetOpt);
-    app.add_flag("-q,--quiet", o.quiet, "No progress or per-frame summary on stderr");
+                                  "into one labelled grid, e.g. --contact-sheet -o sheet.jpg");
+    app.add_option("--columns", o.columns, "Columns of the contact sheet, e.g. --columns 10; default 7")->needs(sheetOpt);
+    app.add_flag("-q,--quiet", o.quiet, "No progress or per-frame summary on stderr, e.g. in scripts: -q");
 
     try {
         app.parse(argc, argv);
