@@ -70,24 +70,24 @@ RgbaImage readImage(const std::string& path) {
         std::string why = OIIO::geterror();
         throw std::runtime_error("cannot read '" + path + "': " + (why.empty() ? "unknown format" : why));
     }
-    const OIIO::ImageSpec& spec = in->spec();
-    if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0 || spec.depth > 1)
+    const OIIO::ImageSpec& info = in->spec();
+    if (info.width <= 0 || info.height <= 0 || info.nchannels <= 0 || info.depth > 1)
         throw std::runtime_error("cannot read '" + path + "': not a 2D image");
-    const int nch = std::min(spec.nchannels, 4);
-    std::vector<float> raw(static_cast<size_t>(spec.width) * spec.height * nch);
+    const int nch = std::min(info.nchannels, 4);
+    std::vector<float> raw(static_cast<size_t>(info.width) * info.height * nch);
     if (!in->read_image(0, 0, 0, nch, OIIO::TypeDesc::FLOAT, raw.data())) {
         std::string why = in->geterror();
         throw std::runtime_error("cannot read '" + path + "': " + why);
     }
     RgbaImage image;
-    image.width = spec.width;
-    image.height = spec.height;
-    image.pixels.assign(static_cast<size_t>(spec.width) * spec.height * 4, 0.0f);
-    int alpha = spec.alpha_channel;
+    image.width = info.width;
+    image.height = info.height;
+    image.pixels.assign(static_cast<size_t>(info.width) * info.height * 4, 0.0f);
+    int alpha = info.alpha_channel;
     if (alpha < 0 && nch == 4) alpha = 3;
     toRgba(raw, nch, alpha, image);
     bool hasAlpha = nch == 2 || (alpha >= 0 && alpha < nch);
-    image.premultiplied = !hasAlpha || spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0;
+    image.premultiplied = !hasAlpha || info.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0;
     in->close();
     return image;
 }
@@ -113,16 +113,16 @@ void writeImage(const std::string& path, const RgbaImage& image, const std::stri
     if (!out) throw std::runtime_error("cannot write '" + path + "': no writer for '" + ext + "'");
 
     const int nch = noAlpha ? 3 : 4;
-    OIIO::ImageSpec spec(image.width, image.height, nch, outputFormatFor(ext, depth));
-    if (nch == 4) spec.alpha_channel = 3;
-    if (ext == ".jpg" || ext == ".jpeg") spec.attribute("Compression", "jpeg:88");
+    OIIO::ImageSpec header(image.width, image.height, nch, outputFormatFor(ext, depth));
+    if (nch == 4) header.alpha_channel = 3;
+    if (ext == ".jpg" || ext == ".jpeg") header.attribute("Compression", "jpeg:88");
 
     // EXR stores associated alpha; the integer formats we write store it
     // straight, so hand the writer straight values and say so.
     std::vector<float> px = image.pixels;
     const bool wantPremultiplied = exr || noAlpha;
     setAssociation(px, image.premultiplied, wantPremultiplied);
-    if (!wantPremultiplied) spec.attribute("oiio:UnassociatedAlpha", 1);
+    if (!wantPremultiplied) header.attribute("oiio:UnassociatedAlpha", 1);
 
     std::vector<float> rows(static_cast<size_t>(image.width) * image.height * nch);
     for (int row = 0; row < image.height; ++row) {
@@ -132,7 +132,7 @@ void writeImage(const std::string& path, const RgbaImage& image, const std::stri
             for (int c = 0; c < nch; ++c) dst[x * nch + c] = src[x * 4 + c];
     }
 
-    bool ok = out->open(tmp, spec) && out->write_image(OIIO::TypeDesc::FLOAT, rows.data());
+    bool ok = out->open(tmp, header) && out->write_image(OIIO::TypeDesc::FLOAT, rows.data());
     std::string why = ok ? std::string() : out->geterror();
     ok = out->close() && ok;
     out.reset();
