@@ -138,15 +138,22 @@ TEST(RenderTool, DriftMovesEveryFrameAndAFrameRendersTheSameTwice) {
     const std::string look = "--chart-size 96x54 --set 'optic=Edge Wedge' --set stock=0 --set drift=1 ";
     ToolRun seq = runTool(dir, look + "--frames 1-3 -o seq.####.exr");
     ASSERT_EQ(seq.exitCode, 0) << seq.errors;
-    const std::string f1 = readFile(dir + "/seq.0001.exr"), f2 = readFile(dir + "/seq.0002.exr"),
-                      f3 = readFile(dir + "/seq.0003.exr");
+    // EXR headers carry a capture date, so frames compare by their pixels.
+    const auto f1 = readImage(dir + "/seq.0001.exr").pixels, f2 = readImage(dir + "/seq.0002.exr").pixels,
+               f3 = readImage(dir + "/seq.0003.exr").pixels;
     ASSERT_FALSE(f1.empty());
-    EXPECT_NE(f1, f2);
-    EXPECT_NE(f2, f3);
-    EXPECT_NE(f1, f3);
+    EXPECT_TRUE(f1 != f2);
+    EXPECT_TRUE(f2 != f3);
+    EXPECT_TRUE(f1 != f3);
     ToolRun again = runTool(dir, look + "--time 2 -o again.exr");
     ASSERT_EQ(again.exitCode, 0) << again.errors;
-    EXPECT_EQ(readFile(dir + "/again.exr"), f2);
+    EXPECT_TRUE(readImage(dir + "/again.exr").pixels == f2);
+    // PNG carries no date, so there the same frame is the same file.
+    ASSERT_EQ(runTool(dir, look + "--time 2 -o a.png").exitCode, 0);
+    ASSERT_EQ(runTool(dir, look + "--time 2 -o b.png").exitCode, 0);
+    const std::string a = readFile(dir + "/a.png");
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == readFile(dir + "/b.png"));
 }
 
 TEST(RenderTool, InputSequenceRendersFrameByFrame) {
